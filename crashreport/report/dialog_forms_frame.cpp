@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "crashreport/report/dialog_canvas.h"
 #include "crashreport/report/dialog_fonts.h"
 #include "crashreport/report/dialog_pictures.h"
 #include "crashreport/report/dialog_state.h"
@@ -22,21 +23,6 @@ platform::TColor ColourOf(TRgb rgb) { return Rgb(rgb.r, rgb.g, rgb.b); }
 
 platform::TRect Moved(const TWindowRect& r, int32_t dx, int32_t dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
-void Fill(platform::TCanvas& canvas, const platform::TRect& r, platform::TColor colour) {
-  canvas.Brush.Style = platform::TBrushStyle::bsSolid;
-  canvas.Brush.Color = colour;
-  canvas.FillRect(r);
-}
-
-// A line of one pixel along the inside of each edge.
-void Frame(platform::TCanvas& canvas, const platform::TRect& r, platform::TColor colour) {
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  Fill(canvas, {r.Left, r.Top, r.Right, r.Top + 1}, colour);
-  Fill(canvas, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, colour);
-  Fill(canvas, {r.Left, r.Top, r.Left + 1, r.Bottom}, colour);
-  Fill(canvas, {r.Right - 1, r.Top, r.Right, r.Bottom}, colour);
 }
 
 bool Inside(const TWindowRect& r, int32_t x, int32_t y) {
@@ -80,28 +66,28 @@ void TDialogFrame::Paint(platform::TCanvas& canvas, const platform::TRect& area)
   const int32_t dx = area.Left, dy = area.Top;
   const TCaptionRects r = Rects();
   const TCaptionColours colours = CaptionColours(Active);
-  Fill(canvas, Moved(ClientRect(), dx, dy), platform::ColorToRGB(Color));
+  FillSolid(canvas, Moved(ClientRect(), dx, dy), platform::ColorToRGB(Color));
   for (const TGradientStep& step : CaptionGradient(r.Caption, colours.GradientStart))
-    Fill(canvas, Moved(step.Rect, dx, dy), ColourOf(step.Colour));
+    FillSolid(canvas, Moved(step.Rect, dx, dy), ColourOf(step.Colour));
 
   const platform::TColor border = ColourOf(colours.Border);
-  Frame(canvas, Moved(r.Window, dx, dy), border);
+  FrameSolid(canvas, Moved(r.Window, dx, dy), border);
   if (SizingBorder) {
-    Frame(canvas, Moved(r.Band, dx, dy), border);
-    Frame(canvas, Moved(r.Inner, dx, dy), border);
+    FrameSolid(canvas, Moved(r.Band, dx, dy), border);
+    FrameSolid(canvas, Moved(r.Inner, dx, dy), border);
   } else {
     TWindowRect band = r.Band;
     --band.bottom;
-    Frame(canvas, Moved(band, dx, dy), border);
+    FrameSolid(canvas, Moved(band, dx, dy), border);
   }
 
   const platform::TColor fill = ColourOf(colours.Fill);
   const TWindowRect& w = r.Window;
   const TWindowRect& inner = r.Inner;
-  Fill(canvas, Moved({w.left + 1, w.top + 1, inner.left, w.bottom - 1}, dx, dy), fill);
-  Fill(canvas, Moved({w.left + 1, w.top + 1, w.right - 1, inner.top}, dx, dy), fill);
-  Fill(canvas, Moved({w.left + 1, inner.bottom, w.right - 1, w.bottom - 1}, dx, dy), fill);
-  Fill(canvas, Moved({inner.right, w.top + 1, w.right - 1, w.bottom - 1}, dx, dy), fill);
+  FillSolid(canvas, Moved({w.left + 1, w.top + 1, inner.left, w.bottom - 1}, dx, dy), fill);
+  FillSolid(canvas, Moved({w.left + 1, w.top + 1, w.right - 1, inner.top}, dx, dy), fill);
+  FillSolid(canvas, Moved({w.left + 1, inner.bottom, w.right - 1, w.bottom - 1}, dx, dy), fill);
+  FillSolid(canvas, Moved({inner.right, w.top + 1, w.right - 1, w.bottom - 1}, dx, dy), fill);
 
   // The caption's text is the window's.
   const std::u16string& text = Parent() != nullptr ? Parent()->Caption : Caption;

@@ -5,6 +5,7 @@
 #include "crashreport/capture/lists_modules.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/options_module.h"
+#include "crashreport/report/dialog_canvas.h"
 #include "crashreport/report/dialog_forms_text.h"
 #include "crashreport/report/dialog_pictures.h"
 #include "crashreport/report/rows_group_header.h"
@@ -35,19 +36,6 @@ TTextAlign AlignOf(TColumnAlign align) {
     case TColumnAlign::caCenter: return TTextAlign::taCenter;
     default: return TTextAlign::taLeft;
   }
-}
-
-void Fill(platform::TCanvas& canvas, const platform::TRect& r, platform::TColor colour) {
-  canvas.Brush.Style = platform::TBrushStyle::bsSolid;
-  canvas.Brush.Color = colour;
-  canvas.FillRect(r);
-}
-
-void FrameRect(platform::TCanvas& canvas, const platform::TRect& r, platform::TColor colour) {
-  Fill(canvas, {r.Left, r.Top, r.Right, r.Top + 1}, colour);
-  Fill(canvas, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, colour);
-  Fill(canvas, {r.Left, r.Top, r.Left + 1, r.Bottom}, colour);
-  Fill(canvas, {r.Right - 1, r.Top, r.Right, r.Bottom}, colour);
 }
 
 void FillRows(TListViewItems& items, TListPage page, const TCrashModuleOptions& options) {
@@ -124,7 +112,7 @@ void TListPageGrid::DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row,
                             platform::TGridDrawState state) {
   if (col < 0 || col >= fItems->ColCount()) return;
   if (row == 0) {
-    Fill(canvas, rect, platform::ColorToRGB(platform::clBtnFace));
+    FillSolid(canvas, rect, platform::ColorToRGB(platform::clBtnFace));
     canvas.Brush.Style = platform::TBrushStyle::bsClear;
     DrawTextEndEllipsis(canvas, {rect.Left + 6, rect.Top, rect.Right - 6, rect.Bottom},
                         platform::Utf8ToUtf16(fItems->Column(col).Caption), AlignOf(fItems->Column(col).Align));
@@ -136,7 +124,7 @@ void TListPageGrid::DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row,
     if (c < col) rowLeft -= ColWidths(c);
     if (c >= col) rowRight += ColWidths(c);
   }
-  Fill(canvas, rect, BackgroundBrushUnselected);
+  FillSolid(canvas, rect, BackgroundBrushUnselected);
   canvas.PushClipRect(rect);
   PaintRow(canvas, row - 1, {rowLeft, rect.Top, rowRight, rect.Bottom}, state.gdSelected, row == Row());
   canvas.PopClip();
@@ -147,14 +135,14 @@ void TListPageGrid::PaintRow(platform::TCanvas& canvas, int32_t position, platfo
   const TListViewItemRec* r = fItems->RowOfListItem(position);
   if (r == nullptr) return;
   const int32_t indent = fItems->Step() * r->WidthStep;
-  Fill(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom}, selected ? BackgroundBrushSelected : BackgroundBrushUnselected);
+  FillSolid(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom}, selected ? BackgroundBrushSelected : BackgroundBrushUnselected);
   canvas.Font = Font;
   canvas.Font.Color = platform::clBlack;
   canvas.Brush.Style = platform::TBrushStyle::bsClear;
   if (r->IsParent) {
     // A calling thread's group stands one step in from the groups around it.
     if ((r->Param & 3) == 0) item.Left += fItems->Step();
-    Fill(canvas, {item.Left + 2, item.Bottom - 2, item.Right, item.Bottom}, BottomBrush);
+    FillSolid(canvas, {item.Left + 2, item.Bottom - 2, item.Right, item.Bottom}, BottomBrush);
     canvas.Brush.Style = platform::TBrushStyle::bsClear;
     canvas.Font.Style = platform::TFontStyle::fsBold;
     canvas.Font.Color = kHeaderTextColours[r->Param & 3];
@@ -175,14 +163,14 @@ void TListPageGrid::PaintRow(platform::TCanvas& canvas, int32_t position, platfo
                                  item.Bottom};
       x += width;
       if (r->Empty) continue;
-      Fill(canvas, {item.Left + indent + 2, item.Bottom - 1, item.Right, item.Bottom}, LineBrush);
+      FillSolid(canvas, {item.Left + indent + 2, item.Bottom - 1, item.Right, item.Bottom}, LineBrush);
       canvas.Brush.Style = platform::TBrushStyle::bsClear;
       DrawTextEndEllipsis(canvas, cell, platform::Utf8ToUtf16(i < int32_t(r->Cols.size()) ? r->Cols[size_t(i)] : ""),
                           AlignOf(fItems->Column(i).Align));
     }
   }
   if (focus)
-    FrameRect(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom},
+    FrameSolid(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom},
               selected && Focused() ? FrameBrushSelected : FrameBrushUnselected);
 }
 
