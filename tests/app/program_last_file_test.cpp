@@ -128,5 +128,41 @@ TEST_F(ProgramLastFileTest, FileNewWithResultsShownStartsACopyThatGetsStarted) {
   EXPECT_EQ(ProgramSaid().find("made.qkw: "), std::string::npos) << "the copy reopened the last file: " << ProgramSaid();
 }
 
+// File > Open from the source-text page, with key words shown, answered
+// Yes to "start another copy": the file is chosen here and another copy
+// of the program (a real one, which the script does not drive) opens it,
+// saying so, without a screen, on the standard output it shares with this
+// copy. The results shown stay, on the key-words page, whose status bar
+// tells of them, not of the source text's hits.
+TEST_F(ProgramLastFileTest, FileOpenAnsweredAnotherCopyOpensTheFileChosenThere) {
+  SaveKeyWords();
+  // Key words of a text named on the command line, whose page shows it.
+  fs::remove_all(fFolder / "home");
+  WriteSettings("");
+  std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
+  std::ofstream text(PathOf("text.txt"));
+  for (int i = 0; i < 40; ++i) text << "the of alpha low gamma the of\n";
+  for (int i = 0; i < 30; ++i) text << "zorblax river\n";
+  text.close();
+  ASSERT_EQ(RunProgram("page \"source text\"\nwait-idle\nexpect [0-9]+ found\ncommand 3\nwait-idle\nquit\n",
+                       "_QMStartNewToolInstance yes\nopen @OUT@/made.qkw\n_QMDoYouWantToSaveXY no\n",
+                       QM_KEYWORDS_PROGRAM, "text.txt"),
+            0)
+      << ProgramSaid() << Transcript();
+  const std::string told = TranscriptFrom("command 3");
+  EXPECT_NE(told.find("Another copy of the program opens " + PathOf("made.qkw")), std::string::npos) << Transcript();
+  EXPECT_EQ(told.find("could not be started"), std::string::npos) << Transcript();
+  // The key-words page's own texts replace the source text's count of hits.
+  EXPECT_NE(told.find(" entries\""), std::string::npos) << Transcript();
+  EXPECT_NE(told.find("panel 1: \"Row 1\""), std::string::npos) << Transcript();
+
+  const std::string copy_said = PathOf("made.qkw") + ": ";
+  test_support::TFileChanges changes;
+  changes.Watch(fFolder, IN_CLOSE_WRITE);
+  test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::minutes(5),
+                          [&] { return ProgramSaid().find(copy_said) != std::string::npos; });
+  EXPECT_NE(ProgramSaid().find(copy_said), std::string::npos) << ProgramSaid();
+}
+
 }  // namespace
 }  // namespace qm::app::testing
