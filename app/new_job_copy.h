@@ -19,6 +19,12 @@ inline constexpr const char* kNewJobParameter = "--new";
 // Whether the parameters are those of a copy started for a new job.
 bool AsksForNewJob(const TCommandLineParams& params);
 
+// The program's file to start a copy of: the one at the path this copy
+// was started from. An upgrade may have put a new file there, or removed
+// it, since: the new file is started, and when there is none (or it cannot
+// be run) the result is empty, with why not.
+std::string ProgramFileForCopy(std::string& why_not);
+
 // Starts the copy for File > New; what to tell the user on the status bar.
 // A copy that cannot be started, or ends in failure, is told of as an
 // error, saying why.

@@ -128,6 +128,58 @@ TEST_F(ProgramLastFileTest, FileNewWithResultsShownStartsACopyThatGetsStarted) {
   EXPECT_EQ(ProgramSaid().find("made.qkw: "), std::string::npos) << "the copy reopened the last file: " << ProgramSaid();
 }
 
+// File > New with key words shown, after the program's file was replaced
+// (an upgrade moved a new one into place) or removed since the program
+// started: the file now at the program's path is started, a stand-in that
+// notes its parameter here; with none there, the user is told why no
+// copy started.
+TEST_F(ProgramLastFileTest, FileNewAfterTheProgramsFileWasReplacedStartsTheNewOneOrSaysWhyNot) {
+  const fs::path bin = fFolder / "replaced";
+  fs::create_directories(bin);
+  const fs::path program = bin / "keywords";
+  const fs::path started = fFolder / "started.txt";
+  // Runs the program from its file, which is gone from its path (and, when
+  // asked, another put there) before the program starts: the system then
+  // names the running program's file ".../keywords (deleted)".
+  const fs::path run = fFolder / "run-replaced.sh";
+  std::string script = R"(#!/bin/sh
+cp "$PROGRAM" "$AT"
+exec 3< "$AT"
+rm "$AT"
+if [ -n "$REPLACED" ]; then
+  printf '#!/bin/sh\necho "started: $*" >> "%s"\n' "$STARTED" > "$AT"
+  chmod +x "$AT"
+fi
+exec /proc/self/fd/3 "$@"
+)";
+  std::ofstream(run) << script;
+  fs::permissions(run, fs::perms::owner_all);
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    fs::remove(started);
+    fEnvironment = "PROGRAM='" + std::string(QM_KEYWORDS_PROGRAM) + "' AT='" + program.string() + "' STARTED='" +
+                   started.string() + "'" + (replaced ? " REPLACED=1" : "");
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 8\nwait-idle\nquit\n", "_QMDoYouWantToSaveXY no\n",
+                         run.string()),
+              0)
+        << ProgramSaid() << Transcript();
+    const std::string told = TranscriptFrom("command 8");
+    if (replaced) {
+      EXPECT_NE(told.find("Another copy of the program opens for the new job"), std::string::npos) << Transcript();
+      test_support::TFileChanges changes;
+      changes.Watch(fFolder, IN_CLOSE_WRITE);
+      test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::minutes(5),
+                              [&] { return ReadFile(started).ends_with('\n'); });
+      EXPECT_EQ(ReadFile(started), "started: --new\n");
+    } else {
+      EXPECT_NE(told.find("Another copy of the program could not be started for the new job: the program's file " +
+                          program.string() + " was removed after this copy started"),
+                std::string::npos)
+          << Transcript();
+    }
+  }
+}
+
 // File > Open from the source-text page, with key words shown, answered
 // Yes to "start another copy": the file is chosen here and another copy
 // of the program (a real one, which the script does not drive) opens it,
