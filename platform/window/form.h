@@ -36,6 +36,10 @@ public:
   // and Top, up to date as the user moves, maximizes or minimizes the
   // window.
   TWindowState WindowState = TWindowState::wsNormal;
+  // A form shown modeless that works for the main form (a list of what the
+  // main form opens) belongs to it: a screen keeps it over the main form,
+  // which would otherwise cover it as soon as the person clicks there.
+  bool BelongsToMainForm = false;
 
   // Makes the form visible (OnShow when it was hidden) and active; a form
   // coming into view first gets places for the controls no code placed
