@@ -59,8 +59,10 @@ TEST_F(ProgramBatchZipKeptTest, EveryRoadToABatchZipLeavesItWholeWhateverIsSaved
     SCOPED_TRACE(road.name);
     fs::remove_all(fFolder / "home");
     WriteSettings(road.settings);
-    const int status = RunProgram(road.script + "wait-idle\ncommand 1\nwait-idle\nchoose 1\nwait-idle\n"
-                                                "expect [0-9]+ entries\ncommand 1\nwait-idle\ncommand 79\nwait-idle\nquit\n",
+    const std::string saves =
+        "wait-idle\ncommand 1\nwait-idle\nchoose 1\nwait-idle\nexpect [0-9]+ entries\ncommand 1\nwait-idle\n"
+        "command 79\nwait-idle\nquit\n";
+    const int status = RunProgram(road.script + saves,
                                   road.answers + std::string(kListsQuestion) + " yes\nsave " + zip.string() +
                                       "\nsave " + zip.string() +
                                       "\n_QMFileExistsReplaceQ yes\n_QMFileExistsReplaceQ yes\n"
