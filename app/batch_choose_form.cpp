@@ -36,6 +36,9 @@ constexpr int32_t kStatusBarMargin = 10;
 TFormBatchChoose::TFormBatchChoose()
     : ListBox1(CreateNamed<platform::TListBox>("ListBox1")), StatusBar1(CreateNamed<platform::TStatusBar>("StatusBar1")) {
   Caption = u"Batch";
+  // The main window shows the lists opened here, and a click on it would
+  // bury this window under it.
+  BelongsToMainForm = true;
   SetBounds(0, 0, 360, 420);
   ListBox1.Hint = u"double-click to open";
   ListBox1.ShowHint = true;

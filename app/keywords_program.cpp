@@ -74,6 +74,17 @@ bool AsksForUsage(const TCommandLineParams& params) {
   return params.size() == 1 && (params[0] == "--help" || params[0] == "-h" || params[0] == "/?");
 }
 
+std::string WhyCommandLineRefused(const TCommandLineParams& params) {
+  for (const std::string& param : params) {
+    if (!param.starts_with("--") || param.size() <= 2) continue;
+    const bool goes_alone = param == "--help" || param == kNewJobParameter;
+    if (goes_alone && params.size() == 1) continue;
+    return "keywords: " + (goes_alone ? param + " goes alone, with nothing beside it" : "unknown option " + param) +
+           " (keywords --help tells what the program takes)\n";
+  }
+  return {};
+}
+
 TKeywordsProgram::TKeywordsProgram(TStartUpSystem system) : fStartUp(std::move(system)) {
   fStartUp.BindToSuite();
   keywords::InstallKeyWordListMaker();
@@ -142,10 +153,14 @@ bool TKeywordsProgram::GoOnAfterStartUp(const std::function<void()>& before_end,
   return true;
 }
 
-int RunKeywordsProgram(const TCommandLineParams& params, std::ostream& out, bool on_screen) {
+int RunKeywordsProgram(const TCommandLineParams& params, std::ostream& out, bool on_screen, std::ostream& errors) {
   if (AsksForUsage(params)) {
     out << kKeywordsUsage;
     return 0;
+  }
+  if (const std::string why = WhyCommandLineRefused(params); !why.empty()) {
+    errors << why;
+    return kCommandLineRefused;
   }
   TKeywordsProgram program;
   return program.Run(params, out, on_screen);

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/command_line_start.h"
@@ -29,6 +31,15 @@ extern const char* const kKeywordsUsage;
 
 // Whether the parameters ask for the usage ("--help", "-h" or "/?").
 bool AsksForUsage(const TCommandLineParams& params);
+
+// The exit status of a command line the program does not take.
+inline constexpr int kCommandLineRefused = 2;
+
+// Why the parameters are no command line the program takes, pointing to
+// --help: an option ("--" and a name) it does not know, or one that goes
+// alone (--help, --new) given beside others. Empty when they are one it
+// takes (a file's name never begins with "--": "./--x" names one that does).
+std::string WhyCommandLineRefused(const TCommandLineParams& params);
 
 class TKeywordsProgram {
 public:
@@ -64,7 +75,9 @@ private:
   REzuzOdeZadaz* fWindow = nullptr;
 };
 
-// The whole program: usage, or the run above.
-int RunKeywordsProgram(const TCommandLineParams& params, std::ostream& out, bool on_screen = false);
+// The whole program: usage, a command line refused (said on errors), or
+// the run above.
+int RunKeywordsProgram(const TCommandLineParams& params, std::ostream& out, bool on_screen = false,
+                       std::ostream& errors = std::cerr);
 
 }  // namespace qm::app

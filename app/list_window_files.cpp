@@ -223,10 +223,11 @@ void UpdateTitle(platform::TControl& form, const TQMStored_File_rec& file, tool_
   if (!caption.empty() && platform::Application()) platform::Application()->Title = caption;
 }
 
-void AfterSaving(platform::TControl& form, TQMStored_File_rec& file, tool_type tool, bool ok) {
+void AfterSaving(platform::TControl& form, TQMStored_File_rec& file, tool_type tool, bool ok,
+                 const std::u16string& why_not) {
   platform::AddToLogFile(platform::ResourceText("_QMSaving") + u":" + platform::Utf8ToUtf16(file.filename));
   if (!ok) {
-    platform::FailedToSave(platform::Utf8ToUtf16(file.filename));
+    platform::FailedToSave(platform::Utf8ToUtf16(file.filename), why_not);
     ShowNoFile(form, file, tool);
     return;
   }
@@ -244,6 +245,12 @@ void AfterOpening(platform::TControl& form, TQMStored_File_rec& file, tool_type 
   }
   if (notes_box && notes) notes_box->SetText(*notes);
   RememberAsLastFile(file, tool);
+}
+
+std::u16string WhyNotSaveOver(const std::string& saved_name) {
+  if (!platform::IsAZipFile(saved_name)) return {};
+  return u"it is a zip archive, such as a batch's lists, which one list saved in its place would destroy; save the "
+         u"list under another name";
 }
 
 bool SaveNotesAndData(platform::TControl& form, views::TQMGvStringGrid* grid, platform::TMemo& notes,

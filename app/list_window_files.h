@@ -98,9 +98,15 @@ void UpdateTitle(platform::TControl& form, const platform::TQMStored_File_rec& f
 
 // After the holder saved (ok) or failed to: saved, the user is told, the
 // caption names the file, the file becomes the tool's last file and the
-// controller hears of it (615); failed, the user is told and the window
-// shows no file.
-void AfterSaving(platform::TControl& form, platform::TQMStored_File_rec& file, platform::tool_type tool, bool ok);
+// controller hears of it (615); failed, the user is told (why_not, when
+// known) and the window shows no file.
+void AfterSaving(platform::TControl& form, platform::TQMStored_File_rec& file, platform::tool_type tool, bool ok,
+                 const std::u16string& why_not = {});
+
+// Why results must not be saved to the file saved_name: it is a zip
+// archive (a batch's lists), which the one list saved would replace; empty
+// when they may be.
+std::u16string WhyNotSaveOver(const std::string& saved_name);
 
 // After the holder read (ok) or failed to: read, notes (when given) go to
 // the notes box and the file becomes the tool's last file; failed, the

@@ -82,8 +82,17 @@ public:
   virtual bool CommonCommand(int32_t number) = 0;
   // A file chosen into the stored-file record; false when none was.
   virtual bool OpenDialog() = 0;
+  // The open dialog, then the file chosen read into the window: the
+  // caller has asked whether to save the results shown, which stay, with
+  // their own file, when nothing is opened.
+  virtual void OpenDialogAndFile() = 0;
+  // File > Open answered "start another copy": the file is chosen here and
+  // another copy of the program opens it; the results shown stay.
+  virtual void OpenInAnotherCopy() = 0;
   // Reads the stored file as list type type into the window, replacing
-  // its results: the caller has asked whether to save them.
+  // its results: the caller has asked whether to save them. They go once
+  // the file is found; a batch zip leaves no results and no file in the
+  // window, and is true when its lists are offered to choose from.
   virtual bool OpenFileAndShow(platform::list_type type) = 0;
   virtual void NewFile() = 0;
   virtual void LastFile() = 0;

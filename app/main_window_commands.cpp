@@ -68,7 +68,7 @@ void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
                                                [this](int32_t n) { return fJobs->CommonCommand(n); });
   if (on_source_text && route != TCommandRoute::SourceTextCopy && route != TCommandRoute::SourceTextShow &&
       route != TCommandRoute::Common)
-    GvOfficePager1.SetActivePage(GridPages[0]);
+    TurnToPage(*GridPages[0]);
   switch (route) {
     case TCommandRoute::SourceTextCopy:
       fJobs->CopySourceText();
@@ -133,14 +133,13 @@ void REzuzOdeZadaz::OpenCommand() {
   if (fData != nullptr) {
     switch (platform::StartNewToolInstance()) {
       case platform::mrCancel: return;
-      case platform::mrYes: platform::PostRequestToController(kNewInstanceCode); return;
+      case platform::mrYes: fJobs->OpenInAnotherCopy(); return;
       default: break;
     }
   }
   // Results not saved (the user stopped, or the save failed) are never
   // replaced by the file being opened.
-  if (CheckSaveModified(false) != platform::mrYes) return;
-  if (fJobs->OpenDialog()) fJobs->OpenFileAndShow(StoredFile.type);
+  if (CheckSaveModified(true) == platform::mrYes) fJobs->OpenDialogAndFile();
 }
 
 void REzuzOdeZadaz::ExportDatabaseCommand() {

@@ -190,19 +190,37 @@ bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
   TGridWindowServices& grids = fWindow.GridServices();
   TCommonCommandWindow common = grids.CommonCommandWindow();
   common.OnOpen = [this] {
-    // The results shown stay shown, with their own file, until others are
-    // opened: a cancelled choice or a file that cannot be read leaves them
-    // as they were (a later Save must not write them over that file).
-    if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
-    const platform::TQMStored_File_rec shown = fWindow.StoredFile;
-    const std::u16string caption = fWindow.Caption;
-    if (OpenDialog() && OpenFileAndShow(fWindow.StoredFile.type)) return;
-    if (fWindow.Data() == nullptr) return;
-    fWindow.StoredFile = shown;
-    fWindow.Caption = caption;
+    if (fWindow.CheckSaveModified(true) == platform::mrYes) OpenDialogAndFile();
   };
   common.AskTextFileName = [this] { return AskNotesFileName(); };
   return HandleCommonMenuCommand(number, common, grids.CommonCommandState());
+}
+
+void TKeyWordsToolJobs::OpenDialogAndFile() {
+  KeepingShownFile([this] { return OpenDialog() && OpenFileAndShow(fWindow.StoredFile.type); });
+}
+
+void TKeyWordsToolJobs::OpenInAnotherCopy() {
+  const std::u16string told = StartCopyToOpen([this] {
+    std::optional<std::string> chosen;
+    KeepingShownFile([&] {
+      if (OpenDialog()) chosen = fWindow.StoredFile.filename;
+      return false;
+    });
+    return chosen;
+  });
+  if (!told.empty()) TellOnStatusBar(told);
+}
+
+bool TKeyWordsToolJobs::KeepingShownFile(const std::function<bool()>& open) {
+  const platform::TQMStored_File_rec shown = fWindow.StoredFile;
+  const std::u16string caption = fWindow.Caption;
+  if (open()) return true;
+  if (fWindow.Data() != nullptr) {
+    fWindow.StoredFile = shown;
+    fWindow.Caption = caption;
+  }
+  return false;
 }
 
 void TKeyWordsToolJobs::WorkRequest(platform::TMessage& message) {
@@ -249,13 +267,17 @@ void TKeyWordsToolJobs::LastFile() {
     return;
   }
   if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
-  OpenLastFile(fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); });
+  KeepingShownFile([this] {
+    return OpenLastFile(fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); });
+  });
 }
 
 void TKeyWordsToolJobs::DroppedFiles(const std::vector<std::string>& files) {
-  HandleDroppedFiles(
-      files, fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); },
-      [this] { return fWindow.CheckSaveModified(true) == platform::mrYes; });
+  KeepingShownFile([&] {
+    return HandleDroppedFiles(
+        files, fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); },
+        [this] { return fWindow.CheckSaveModified(true) == platform::mrYes; });
+  });
 }
 
 void TKeyWordsToolJobs::CopySourceText() { fWindow.GridServices().CopySourceText(); }

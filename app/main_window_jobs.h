@@ -6,6 +6,7 @@
 // carried out here or tells the user why it cannot be.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ public:
   // ---- The window's jobs
   bool CommonCommand(int32_t number) override;
   bool OpenDialog() override;
+  void OpenDialogAndFile() override;
+  void OpenInAnotherCopy() override;
   bool OpenFileAndShow(platform::list_type type) override;
   void PrepareOpenDialogs(platform::list_type t) override;
   void RefreshTagTranslations() override { TakeTagTranslations(); }
@@ -122,6 +125,10 @@ private:
   // was not known as the results opened.
   void PlaceOnceFramed();
   bool OpenBatchZipToChoose();
+  // Runs open; when it opens nothing and results are still shown, they
+  // keep their own file and caption (a later Save must not write them
+  // over a file they did not come from). True when open did.
+  bool KeepingShownFile(const std::function<bool()>& open);
   // Ends a job's progress display.
   void HideProgress();
 

@@ -94,11 +94,18 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
     platform::FailedToFind(platform::Utf8ToUtf16(file.filename));
     return false;
   }
+  // Once the open has begun the results shown go (the save question came
+  // before): whatever follows, they are never left in the window under
+  // the name of the file being opened.
+  fWindow.ClearWindow();
+  fWindow.ClearData(false);
   file.type = type;
   bool opened = false;
-  if (type != list_type::KeyWordsDatabase && platform::IsAZipFile(file.filename)) {
+  const bool batch_zip = type != list_type::KeyWordsDatabase && platform::IsAZipFile(file.filename);
+  if (batch_zip) {
     // The zip is open once its lists are offered; the one the user picks
-    // is read later.
+    // is read later, and until then the window holds no results and no
+    // file (a save could only write one list over the whole batch).
     opened = OpenBatchZipToChoose();
   } else {
     std::unique_ptr<keywords::T_WholeKeywordsHolder> holder = NewHolder(type);
@@ -119,6 +126,7 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
       UpdateTitle(fWindow, file, kTool, file.filename);
     }
   }
+  if (batch_zip || !opened) ClearData(true);
   KeyWordJobs.LastAction = kLastActionOpenFile;
   HideProgress();
   platform::Global_Busy_Dont_Show_Data = false;
@@ -183,6 +191,10 @@ bool TKeyWordsToolJobs::SaveResults() {
   platform::TQMStored_File_rec& file = fWindow.StoredFile;
   if (file.filename.empty() && !SaveDialog()) return false;
   const std::string name = file.filename;
+  if (const std::u16string why_not = WhyNotSaveOver(fWindow.Data()->SavedNameFor(name)); !why_not.empty()) {
+    AfterSaving(fWindow, file, kTool, false, why_not);
+    return false;
+  }
   const bool saved = SaveNotesAndData(fWindow, ToolWindowList().CurrentGrid(), fWindow.MemoNotes, file, kTool, name,
                                       *fWindow.Data());
   if (saved) fWindow.Data()->SetListsModified(false);

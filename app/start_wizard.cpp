@@ -88,18 +88,13 @@ std::u16string MissingFileNote(const std::vector<std::string>& named) {
 
 }  // namespace
 
-void TWizardFileNameEdit::SetText(std::u16string text) {
-  TFileNameEdit::SetText(std::move(text));
-  if (OnChange) OnChange();
-}
-
 TFormStartWizardK::TFormStartWizardK()
     : PageControl1(CreateNamed<platform::TPageControl>("PageControl1")),
       ElTabSheetKeyWords(CreateNamed<platform::TTabSheet>("ElTabSheetKeyWords")),
       ElTabSheetKWDB(CreateNamed<platform::TTabSheet>("ElTabSheetKWDB")),
-      ElFileNameEditTexts(CreateNamed<TWizardFileNameEdit>("ElFileNameEditTexts")),
-      ElFileNameEditRefCorpus(CreateNamed<TWizardFileNameEdit>("ElFileNameEditRefCorpus")),
-      ElFileNameEditKWDbase(CreateNamed<TWizardFileNameEdit>("ElFileNameEditKWDbase")),
+      ElFileNameEditTexts(CreateNamed<platform::TFileNameEdit>("ElFileNameEditTexts")),
+      ElFileNameEditRefCorpus(CreateNamed<platform::TFileNameEdit>("ElFileNameEditRefCorpus")),
+      ElFileNameEditKWDbase(CreateNamed<platform::TFileNameEdit>("ElFileNameEditKWDbase")),
       ElPopupButtonSwap(CreateNamed<platform::TButton>("ElPopupButtonSwap")),
       Make1Button(CreateNamed<platform::TButton>("Make1Button")),
       MakeBatchButton(CreateNamed<platform::TButton>("MakeBatchButton")),
@@ -110,7 +105,7 @@ TFormStartWizardK::TFormStartWizardK()
   Caption = u"Getting Started...";
   PlaceControls();
   SetUpFileEdits();
-  for (TWizardFileNameEdit* edit : {&ElFileNameEditTexts, &ElFileNameEditRefCorpus, &ElFileNameEditKWDbase})
+  for (platform::TFileNameEdit* edit : {&ElFileNameEditTexts, &ElFileNameEditRefCorpus, &ElFileNameEditKWDbase})
     edit->OnChange = [this] { RefreshButtons(); };
   PageControl1.OnChange = [this] { RefreshButtons(); };
   Make1Button.OnClick = [this] { Make1ButtonClick(); };
@@ -182,7 +177,7 @@ void TFormStartWizardK::SetUpFileEdits() {
   views::SetInitialFolderOfFileEdits(*this, platform::GetDefaultFolder(kKeyWordsTool));
   const std::u16string word_list_filter = views::ToolOpenDialogFilter(platform::tool_type::WordListTool);
   const std::string word_list_ext = platform::CorrectedDefaultExt(platform::GetToolExtension(kWordListTool));
-  for (TWizardFileNameEdit* edit : {&ElFileNameEditTexts, &ElFileNameEditRefCorpus}) {
+  for (platform::TFileNameEdit* edit : {&ElFileNameEditTexts, &ElFileNameEditRefCorpus}) {
     edit->SetInitialDir(platform::GetDefaultFolder(kWordListTool));
     edit->Dialog().Filter = word_list_filter;
     edit->Dialog().DefaultExt = word_list_ext;
@@ -257,7 +252,7 @@ bool TFormStartWizardK::CollectFiles(TWizardWork work) {
   TheFilesChosen.clear();
   zips_chosen = 0;
   ChosenByPattern = false;
-  const TWizardFileNameEdit& edit = work == TWizardWork::KeyWords ? ElFileNameEditTexts : ElFileNameEditKWDbase;
+  const platform::TFileNameEdit& edit = work == TWizardWork::KeyWords ? ElFileNameEditTexts : ElFileNameEditKWDbase;
   const std::string text = TextOf(edit);
   if (work == TWizardWork::KeyWords) {
     const std::string reference = TextOf(ElFileNameEditRefCorpus);

@@ -20,14 +20,6 @@
 
 namespace qm::app {
 
-// A file-name edit that says when its text changes (typed, chosen in its
-// dialog, or swapped).
-class TWizardFileNameEdit : public platform::TFileNameEdit {
-public:
-  void SetText(std::u16string text) override;
-  std::function<void()> OnChange;
-};
-
 // The two kinds of work the wizard asks for; they are the request's LParam.
 enum class TWizardWork : intptr_t { KeyWords = 1, Database = 2 };
 
@@ -41,9 +33,9 @@ public:
   platform::TPageControl& PageControl1;
   platform::TTabSheet& ElTabSheetKeyWords;
   platform::TTabSheet& ElTabSheetKWDB;
-  TWizardFileNameEdit& ElFileNameEditTexts;
-  TWizardFileNameEdit& ElFileNameEditRefCorpus;
-  TWizardFileNameEdit& ElFileNameEditKWDbase;
+  platform::TFileNameEdit& ElFileNameEditTexts;
+  platform::TFileNameEdit& ElFileNameEditRefCorpus;
+  platform::TFileNameEdit& ElFileNameEditKWDbase;
   platform::TButton& ElPopupButtonSwap;
   platform::TButton& Make1Button;
   platform::TButton& MakeBatchButton;

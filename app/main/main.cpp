@@ -14,7 +14,8 @@
 // first idle moment, unless a script ($QM_SCRIPT) drives it. Only a run on
 // the screen loads the screen's libraries (app/screen_module.h). The exit
 // status is 0 when there was nothing to open or the file was opened, 1 when
-// it could not be.
+// it could not be, 2 for an option the program does not take (said on
+// standard error, pointing to --help).
 #include <iostream>
 #include <memory>
 
@@ -51,7 +52,8 @@ struct TCrashReporting {
 
 int main(int argc, char** argv) {
   const qm::app::TCommandLineParams params(argv + 1, argv + argc);
-  if (qm::app::AsksForUsage(params)) return qm::app::RunKeywordsProgram(params, std::cout);
+  if (qm::app::AsksForUsage(params) || !qm::app::WhyCommandLineRefused(params).empty())
+    return qm::app::RunKeywordsProgram(params, std::cout);
   const TCrashReporting crash_reporting;
   // Outlives the application, whose forms have windows on it.
   const qm::app::TScreenModule display;

@@ -178,7 +178,8 @@ void TGtkBackend::UpdateWindows(bool everything) {
 
 GtkWindow* TGtkBackend::OwnerFor(const TForm& form) const {
   const TApplication* application = Application();
-  if (!form.Modal() || application == nullptr || application->MainForm() == &form) return nullptr;
+  if ((!form.Modal() && !form.BelongsToMainForm) || application == nullptr || application->MainForm() == &form)
+    return nullptr;
   const TForm* main_form = application->MainForm();
   if (main_form == nullptr) return nullptr;
   const auto found = fWindows.find(main_form->Handle());

@@ -197,17 +197,13 @@ private:
 // folder-name edit: the entry alone.
 class TNameEditWidget final : public TControlWidget {
 public:
-  TNameEditWidget(TControl& control, bool with_button) : TControlWidget(control) {
+  TNameEditWidget(TCustomEdit& edit, bool with_button) : TControlWidget(edit) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
     fEntry = gtk_entry_new();
     gtk_box_pack_start(GTK_BOX(box), fEntry, TRUE, TRUE, 0);
     g_signal_connect(fEntry, "changed", G_CALLBACK(+[](GtkEditable* self, gpointer data) {
                        if (WritingWidgets()) return;
-                       TControl* control = static_cast<TControlWidget*>(data)->Control();
-                       const std::u16string typed = Utf8ToUtf16(gtk_entry_get_text(GTK_ENTRY(self)));
-                       if (control == nullptr || control->Text() == typed) return;
-                       control->SetText(typed);
-                       NoteUserAction();
+                       if (auto* edit = ControlOf<TCustomEdit>(data)) TakeTypedText(*edit, gtk_entry_get_text(GTK_ENTRY(self)));
                      }),
                      this);
     if (with_button) {
@@ -529,9 +525,11 @@ std::unique_ptr<TControlWidget> MakeTextWidget(TControl& control) {
   if (auto* memo = dynamic_cast<TMemo*>(&control)) return std::make_unique<TMemoWidget>(*memo);
   if (auto* spin = dynamic_cast<TSpinEdit*>(&control)) return std::make_unique<TSpinWidget>(*spin);
   if (auto* combo = dynamic_cast<TComboBox*>(&control)) return std::make_unique<TComboWidget>(*combo);
+  // Name edits are edits with a widget of their own (the file-name edit's
+  // button).
+  if (auto* edit = dynamic_cast<TFileNameEdit*>(&control)) return std::make_unique<TNameEditWidget>(*edit, true);
+  if (auto* edit = dynamic_cast<TFolderNameEdit*>(&control)) return std::make_unique<TNameEditWidget>(*edit, false);
   if (auto* edit = dynamic_cast<TCustomEdit*>(&control)) return std::make_unique<TEntryWidget>(*edit);
-  if (dynamic_cast<TFileNameEdit*>(&control) != nullptr) return std::make_unique<TNameEditWidget>(control, true);
-  if (dynamic_cast<TFolderNameEdit*>(&control) != nullptr) return std::make_unique<TNameEditWidget>(control, false);
   if (auto* rich = dynamic_cast<TRichEdit*>(&control)) return std::make_unique<TRichWidget>(*rich);
   return nullptr;
 }

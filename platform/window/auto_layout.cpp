@@ -82,9 +82,7 @@ bool Flowed(const TControl& control) {
 
 // A field whose caption is not shown by the field itself.
 bool ShowsNoCaption(const TControl& control) {
-  return dynamic_cast<const TCustomEdit*>(&control) != nullptr ||
-         dynamic_cast<const TListBox*>(&control) != nullptr ||
-         dynamic_cast<const TFileNameEdit*>(&control) != nullptr;
+  return dynamic_cast<const TCustomEdit*>(&control) != nullptr || dynamic_cast<const TListBox*>(&control) != nullptr;
 }
 
 // The first of the buttons that close the container's shown, flowed
@@ -244,8 +242,10 @@ TTextSize NaturalSize(TControl& control) {
   if (dynamic_cast<TSpinEdit*>(&control) != nullptr) return {100, kFieldHeight};
   if (dynamic_cast<TMemo*>(&control) != nullptr) return {360, 120};
   if (auto* combo = dynamic_cast<TComboBox*>(&control)) return {ItemsWidth(combo->Items, combo->Font, 240), kFieldHeight};
+  // Name edits are edits that want the room of a path.
+  if (dynamic_cast<TFileNameEdit*>(&control) != nullptr || dynamic_cast<TFolderNameEdit*>(&control) != nullptr)
+    return {360, kFieldHeight};
   if (dynamic_cast<TCustomEdit*>(&control) != nullptr) return {240, kFieldHeight};
-  if (dynamic_cast<TFileNameEdit*>(&control) != nullptr) return {360, kFieldHeight};
   if (auto* list = dynamic_cast<TListBox*>(&control)) return {ItemsWidth(list->Items, list->Font, 240), 160};
   if (dynamic_cast<TRichEdit*>(&control) != nullptr || dynamic_cast<TDrawGrid*>(&control) != nullptr)
     return {480, 280};

@@ -1,5 +1,6 @@
-// Edit boxes that hold file or folder names. A file-name edit has an open
-// dialog of its own behind its button: the dialog's folder, filter and
+// Edit boxes that hold file or folder names: edits, typed into as any
+// edit is (the screen shows them as text entries). A file-name edit has an
+// open dialog of its own behind its button: the dialog's folder, filter and
 // default extension are the edit's, and the files chosen become its text,
 // joined by ";" when several may be chosen. Their pictures show what the
 // screen shows: the name in a box, the file-name edit's button beside it.
@@ -7,12 +8,12 @@
 
 #include <string>
 
-#include "platform/window/control.h"
+#include "platform/window/edit.h"
 #include "platform/window/file_dialogs.h"
 
 namespace qm::platform {
 
-class TFileNameEdit : public TControl {
+class TFileNameEdit : public TCustomEdit {
 public:
   TFileNameEdit() : fDialog(Create<TOpenDialog>()) {}
 
@@ -34,7 +35,7 @@ private:
 };
 
 // Its text is the folder, in a box.
-class TFolderNameEdit : public TControl {
+class TFolderNameEdit : public TCustomEdit {
 protected:
   void Paint(TCanvas& canvas, const TRect& area) override;
 };

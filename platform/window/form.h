@@ -46,6 +46,10 @@ public:
   // Followed by a screen whenever they change.
   TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
   TFormStyle FormStyle = TFormStyle::fsNormal;
+  // A form shown modeless that works for the main form (a list of what the
+  // main form opens) belongs to it: a screen keeps it over the main form,
+  // which would otherwise cover it as soon as the person clicks there.
+  bool BelongsToMainForm = false;
 
   // Makes the form visible (OnShow when it was hidden) and active; a form
   // coming into view first gets places for the controls no code placed

@@ -352,7 +352,16 @@ void TScriptDriver::SetText(const TScriptAction& action) {
 // says.
 void TScriptDriver::TypeText(const TScriptAction& action) {
   TControl& control = PartAs<TControl>(action, "a control");
-  if (!control.SetFocus()) Fail(action, action.control + " cannot have the focus: it is hidden or on no form");
+  // Nobody types on what is not shown: said as such, not as typing taken
+  // by nothing.
+  for (const TControl* part = &control; part != nullptr; part = part->Parent()) {
+    if (part->Visible) continue;
+    if (const auto* window = dynamic_cast<const TForm*>(part))
+      Fail(action, action.control + " is on the window " + FormClassName(*window) + ", which is hidden");
+    Fail(action, action.control +
+                     (part == &control ? std::string(" is hidden") : " is inside " + part->Name + ", which is hidden"));
+  }
+  if (!control.SetFocus()) Fail(action, action.control + " cannot have the focus: it is on no form");
   TForm& form = *control.ParentForm();
   bool taken = false;
   for (char16_t c : Utf8ToUtf16(action.text)) {

@@ -20,6 +20,17 @@ constexpr uint64_t kMaxReserveBytes = 16ULL << 20;
 
 unzFile Unz(void* handle) { return static_cast<unzFile>(handle); }
 
+// A count of 0xFFFF (in the end record, or in a zip64 end record that
+// says the same) is a real count, but minizip takes it for a count that
+// overflowed 16 bits: it reads entries on past the last, until what
+// follows the directory is no entry, and reports that as damage. With
+// that many members read, the directory has ended where it says it does
+// (or, written by a writer that let the count overflow, later).
+bool AllCountedMembersRead(ZPOS64_T counted, std::size_t read) {
+  constexpr ZPOS64_T kCountMinizipReadsOn = 0xFFFF;
+  return counted == kCountMinizipReadsOn && read >= kCountMinizipReadsOn;
+}
+
 }  // namespace
 
 TZipReader::~TZipReader() { Close(); }
@@ -77,7 +88,8 @@ bool TZipReader::ReadDirectory() {
     fEntryOffsets.push_back(unzGetOffset64(Unz(fHandle)));
     status = unzGoToNextFile(Unz(fHandle));
   }
-  if (status != UNZ_END_OF_LIST_OF_FILE) return Fail("damaged zip directory");
+  if (status != UNZ_END_OF_LIST_OF_FILE && !AllCountedMembersRead(info.number_entry, fMembers.size()))
+    return Fail("damaged zip directory");
   for (std::size_t i = 0; i < fMembers.size(); ++i) {
     fFirstMember.try_emplace(fMembers[i].name, i);
     if (!fMembers[i].is_folder) fFirstFile.try_emplace(fMembers[i].name, i);

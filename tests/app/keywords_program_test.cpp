@@ -340,7 +340,8 @@ TEST_F(KeywordsProgramTest, OneKeyWordListOfSeveralWordListsIsTheLastsAndTheUser
 }
 
 // The controller hands a batch zip over (code 613): its lists are offered
-// to choose from, as when the zip is opened from the window.
+// to choose from, as when the zip is opened from the window, which holds
+// no results and no file meanwhile; the zip is the last file.
 TEST_F(KeywordsProgramTest, ABatchZipHandedOverByTheControllerOffersItsLists) {
   std::vector<std::string> lists;
   for (const char* name : {"first.qkw", "second.qkw"}) {
@@ -358,8 +359,9 @@ TEST_F(KeywordsProgramTest, ABatchZipHandedOverByTheControllerOffersItsLists) {
   TFormBatchChoose& choose = Jobs().BatchChoose;
   ASSERT_TRUE(choose.Visible);
   EXPECT_EQ(choose.ListBox1.Items.Count(), 2);
-  EXPECT_EQ(Window().StoredFile.filename, zip);
-  EXPECT_EQ(Window().StoredFile.count, 2);
+  EXPECT_EQ(Window().Data(), nullptr);
+  EXPECT_TRUE(Window().StoredFile.filename.empty());
+  EXPECT_EQ(platform::GetLastFileName(kKeyWordsTool), zip);
 }
 
 // The getting-started window tells how many files the work will process:

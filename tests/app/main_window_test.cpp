@@ -114,6 +114,8 @@ public:
   explicit TFakeJobs(const TTestJobs& jobs) : fJobs(jobs) {}
   bool CommonCommand(int32_t n) override { return fJobs.CommonCommand && fJobs.CommonCommand(n); }
   bool OpenDialog() override { return fJobs.OpenDialog && fJobs.OpenDialog(); }
+  void OpenDialogAndFile() override { OpenDialog(); }
+  void OpenInAnotherCopy() override {}
   bool OpenFileAndShow(list_type) override { return false; }
   void NewFile() override {}
   void LastFile() override {}

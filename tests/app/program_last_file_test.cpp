@@ -128,5 +128,93 @@ TEST_F(ProgramLastFileTest, FileNewWithResultsShownStartsACopyThatGetsStarted) {
   EXPECT_EQ(ProgramSaid().find("made.qkw: "), std::string::npos) << "the copy reopened the last file: " << ProgramSaid();
 }
 
+// File > New with key words shown, after the program's file was replaced
+// (an upgrade moved a new one into place) or removed since the program
+// started: the file now at the program's path is started, a stand-in that
+// notes its parameter here; with none there, the user is told why no
+// copy started.
+TEST_F(ProgramLastFileTest, FileNewAfterTheProgramsFileWasReplacedStartsTheNewOneOrSaysWhyNot) {
+  const fs::path bin = fFolder / "replaced";
+  fs::create_directories(bin);
+  const fs::path program = bin / "keywords";
+  const fs::path started = fFolder / "started.txt";
+  // Runs the program from its file, which is gone from its path (and, when
+  // asked, another put there) before the program starts: the system then
+  // names the running program's file ".../keywords (deleted)".
+  const fs::path run = fFolder / "run-replaced.sh";
+  std::string script = R"(#!/bin/sh
+cp "$PROGRAM" "$AT"
+exec 3< "$AT"
+rm "$AT"
+if [ -n "$REPLACED" ]; then
+  printf '#!/bin/sh\necho "started: $*" >> "%s"\n' "$STARTED" > "$AT"
+  chmod +x "$AT"
+fi
+exec /proc/self/fd/3 "$@"
+)";
+  std::ofstream(run) << script;
+  fs::permissions(run, fs::perms::owner_all);
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    fs::remove(started);
+    fEnvironment = "PROGRAM='" + std::string(QM_KEYWORDS_PROGRAM) + "' AT='" + program.string() + "' STARTED='" +
+                   started.string() + "'" + (replaced ? " REPLACED=1" : "");
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 8\nwait-idle\nquit\n", "_QMDoYouWantToSaveXY no\n",
+                         run.string()),
+              0)
+        << ProgramSaid() << Transcript();
+    const std::string told = TranscriptFrom("command 8");
+    if (replaced) {
+      EXPECT_NE(told.find("Another copy of the program opens for the new job"), std::string::npos) << Transcript();
+      test_support::TFileChanges changes;
+      changes.Watch(fFolder, IN_CLOSE_WRITE);
+      test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::minutes(5),
+                              [&] { return ReadFile(started).ends_with('\n'); });
+      EXPECT_EQ(ReadFile(started), "started: --new\n");
+    } else {
+      EXPECT_NE(told.find("Another copy of the program could not be started for the new job: the program's file " +
+                          program.string() + " was removed after this copy started"),
+                std::string::npos)
+          << Transcript();
+    }
+  }
+}
+
+// File > Open from the source-text page, with key words shown, answered
+// Yes to "start another copy": the file is chosen here and another copy
+// of the program (a real one, which the script does not drive) opens it,
+// saying so, without a screen, on the standard output it shares with this
+// copy. The results shown stay, on the key-words page, whose status bar
+// tells of them, not of the source text's hits.
+TEST_F(ProgramLastFileTest, FileOpenAnsweredAnotherCopyOpensTheFileChosenThere) {
+  SaveKeyWords();
+  // Key words of a text named on the command line, whose page shows it.
+  fs::remove_all(fFolder / "home");
+  WriteSettings("");
+  std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
+  std::ofstream text(PathOf("text.txt"));
+  for (int i = 0; i < 40; ++i) text << "the of alpha low gamma the of\n";
+  for (int i = 0; i < 30; ++i) text << "zorblax river\n";
+  text.close();
+  ASSERT_EQ(RunProgram("page \"source text\"\nwait-idle\nexpect [0-9]+ found\ncommand 3\nwait-idle\nquit\n",
+                       "_QMStartNewToolInstance yes\nopen @OUT@/made.qkw\n_QMDoYouWantToSaveXY no\n",
+                       QM_KEYWORDS_PROGRAM, "text.txt"),
+            0)
+      << ProgramSaid() << Transcript();
+  const std::string told = TranscriptFrom("command 3");
+  EXPECT_NE(told.find("Another copy of the program opens " + PathOf("made.qkw")), std::string::npos) << Transcript();
+  EXPECT_EQ(told.find("could not be started"), std::string::npos) << Transcript();
+  // The key-words page's own texts replace the source text's count of hits.
+  EXPECT_NE(told.find(" entries\""), std::string::npos) << Transcript();
+  EXPECT_NE(told.find("panel 1: \"Row 1\""), std::string::npos) << Transcript();
+
+  const std::string copy_said = PathOf("made.qkw") + ": ";
+  test_support::TFileChanges changes;
+  changes.Watch(fFolder, IN_CLOSE_WRITE);
+  test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::minutes(5),
+                          [&] { return ProgramSaid().find(copy_said) != std::string::npos; });
+  EXPECT_NE(ProgramSaid().find(copy_said), std::string::npos) << ProgramSaid();
+}
+
 }  // namespace
 }  // namespace qm::app::testing

@@ -2,7 +2,8 @@
 // ($QM_SCRIPT), its dialogs answered from $QM_ANSWERS: the plot page of a
 // list of several texts, a plot exported as a workbook, the comparison's
 // progress, the workbook as shown, column totals in a workbook saved at
-// once, letters typed on a grid, the colour-categories dialog's controls
+// once, letters typed on a grid and in the getting-started window's
+// boxes, the colour-categories dialog's controls
 // and the wizard's word lists kept from one run to the next, and the
 // program as installed. The demo's own script runs in program_demo_test.cpp.
 #include <gtest/gtest.h>
@@ -229,6 +230,26 @@ TEST_F(ProgramScriptTest, LettersTypedOnTheKeyWordGridChooseTheirRow) {
   ASSERT_NE(typed, std::string::npos) << transcript;
   EXPECT_NE(transcript.find("panel 8: \"GAMMA\"", typed), std::string::npos) << transcript.substr(typed);
   EXPECT_NE(ReadFile(fFolder / "clipboard-1.txt").find("\tGAMMA"), std::string::npos) << transcript.substr(typed);
+}
+
+// The getting-started window's boxes of word lists take what a script
+// types there, as a person's typing: the key words are made of the lists
+// typed. Typing there once the window is hidden (the job begun) stops the
+// script saying so.
+TEST_F(ProgramScriptTest, NamesTypedInTheGettingStartedBoxesAreTakenAndAHiddenWindowIsSaid) {
+  ASSERT_EQ(RunProgram("command 8\nwait-idle\ntype TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst\n"
+                       "type TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst\n"
+                       "click TFormStartWizardK.Make1Button\nwait-idle\nexpect [0-9]+ entries\n"
+                       "type TFormStartWizardK.ElFileNameEditTexts xyz\nquit\n",
+                       "_QMDoYouWantToSaveXY no\n"),
+            3)
+      << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  EXPECT_NE(transcript.find("type TFormStartWizardK.ElFileNameEditTexts xyz: ElFileNameEditTexts is on the window "
+                            "TFormStartWizardK, which is hidden"),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("took none of the keys typed"), std::string::npos) << transcript;
 }
 
 // Help (F1) in a run without a screen opens nothing on the desktop, as a

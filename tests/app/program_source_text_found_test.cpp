@@ -96,14 +96,19 @@ protected:
     return 0;
   }
 
-  // What panel 1 of a window's status bar said last, from the transcript.
-  std::string FoundSaid(const std::string& form = "REzuzOdeZadaz") {
+  // What panel 1 of a window's status bar said last, from the transcript;
+  // when an action is named, the last before the script took it (a command
+  // turns the main window from the source-text page to the key words, whose
+  // status bar tells their own things).
+  std::string FoundSaid(const std::string& form = "REzuzOdeZadaz", const std::string& before_action = {}) {
     std::ifstream transcript(PathOf("transcript.txt"));
     std::string said;
     const std::regex panel("status " + form + " panel 1: \"(.*)\"");
     std::smatch m;
-    for (std::string line; std::getline(transcript, line);)
+    for (std::string line; std::getline(transcript, line);) {
+      if (!before_action.empty() && line.starts_with("script line ") && line.ends_with(": " + before_action)) break;
       if (std::regex_search(line, m, panel)) said = m[1];
+    }
     return said;
   }
 };
@@ -205,7 +210,7 @@ TEST_F(ProgramSourceTextFoundTest, TextsWithoutBlanksAreCountedWholeByTheListThe
         << ProgramSaid();
     const std::string found = std::to_string(run.times) + " found";
     EXPECT_EQ(FrequencyInTextsWordList(run.word), run.times);
-    EXPECT_EQ(FoundSaid(), found) << "on the source-text page";
+    EXPECT_EQ(FoundSaid("REzuzOdeZadaz", "command 6"), found) << "on the source-text page";
     EXPECT_EQ(FoundSaid("TFormRichTextShowing"), found) << "in the Details viewer";
   }
 }

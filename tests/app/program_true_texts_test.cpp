@@ -1,8 +1,8 @@
 // What the real `keywords` program says, driven by script without a
 // screen, where it once said what was not so: the reason a plot cannot be
 // made of the key words of several texts, the question before the
-// associates are computed again, and the help pages of View > Auto column
-// width, View > Column Totals and saving.
+// associates are computed again, the help pages of View > Auto column
+// width, View > Column Totals and saving, and an option it does not take.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +118,25 @@ TEST_F(ProgramScriptTest, TheColumnTotalsAndSavingHelpPagesSayWhatTheProgramDoes
   ASSERT_TRUE(view.ends_with("View the file now?")) << transcript;
   const std::string saving_page = Plain(ReadFile(help / "save_as.htm"));
   EXPECT_NE(saving_page.find("\"view the file now?\""), std::string::npos) << saving_page;
+}
+
+// An option the program does not take is said to be one, pointing to
+// --help, with exit status 2; it is not looked for as a file.
+TEST_F(ProgramScriptTest, AnOptionTheProgramDoesNotTakeIsSaidToBeOne) {
+  const struct {
+    const char* arguments;
+    const char* said;
+  } cases[] = {
+      {"--version", "keywords: unknown option --version (keywords --help tells what the program takes)"},
+      {"--new story.txt", "keywords: --new goes alone, with nothing beside it (keywords --help tells"},
+      {"story.txt --help", "keywords: --help goes alone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(RunProgram("", "", QM_KEYWORDS_PROGRAM, c.arguments), 2) << ProgramSaid();
+    EXPECT_NE(ProgramSaid().find(c.said), std::string::npos) << ProgramSaid();
+    EXPECT_EQ(ProgramSaid().find("Could not find"), std::string::npos) << ProgramSaid();
+  }
 }
 
 }  // namespace

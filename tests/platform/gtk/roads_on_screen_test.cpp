@@ -3,24 +3,28 @@
 // file chooser, and of one saved on a larger screen; a settings command whose editor fails, said in a message
 // on the screen, and whose slow editor is said to be opening the file at
 // once; a batch made with its workbook, and a member opened from
-// the batch window.
+// the batch window, which stays over the main window.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
 #include "tests/test_environment.h"
 #include "tests/test_event_waits.h"
+#include "platform/zip/zip_writer.h"
 #include "xlswriter/xls_file.h"
 #include "xlswriter/xls_sheet.h"
 #include "xlswriter/xls_sheets.h"
@@ -316,6 +320,65 @@ TEST_F(ProgramOnScreen, ABatchWritesItsWorkbookAndItsMembersOpenFromTheBatchWind
   EXPECT_EQ(sheets[1], u"ADDRESS0");
   EXPECT_EQ(sheets[3], u"ADDRESS2");
   ExpectCleanExit(program, member);
+}
+
+// The X windows of the window manager's clients, bottom to top.
+std::vector<unsigned long> StackedWindows(const TVirtualScreen& screen) {
+  std::vector<unsigned long> windows;
+  const std::optional<std::string> said = screen.Run("xprop -root _NET_CLIENT_LIST_STACKING");
+  if (!said) return windows;
+  for (std::size_t at = said->find("0x"); at != std::string::npos; at = said->find("0x", at + 2))
+    windows.push_back(std::stoul(said->substr(at), nullptr, 16));
+  return windows;
+}
+
+// The batch window of a zip named on the command line, with a window
+// manager that raises the window a person clicks: a list opened from it,
+// then the main window's Compute > New column opened there and closed with
+// Escape. The batch window is still shown, over the main window, where the
+// person left it, not buried under the window the list opened in.
+TEST_F(ProgramOnScreen, TheBatchWindowStaysOverTheMainWindowItsListsOpenIn) {
+  TWindowManager manager(fScreen);
+  if (!manager.Running()) GTEST_SKIP() << "openbox is not installed";
+  const std::string list = SavedKeyWordList(fFolder / "whales.qkw");
+  const fs::path zip = fFolder / "batch.zip";
+  {
+    std::ifstream in(list, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TZipWriter writer;
+    ASSERT_TRUE(writer.OpenArchive(zip.string()));
+    for (const char* member : {"one.qkw", "two.qkw"}) ASSERT_TRUE(writer.AddFromMemory(member, bytes, 0));
+    ASSERT_TRUE(writer.CloseArchive()) << writer.LastError();
+  }
+  TProgramRun program(fScreen, fFolder, {zip.string()});
+  AnswerDialogs("^Confirm$", 1, [this](const std::string& question) { return fScreen.PressKeys(question, "alt+y"); });
+  const std::string batch_window = fScreen.WaitForWindow("^based on 2 files", kWindowMs);
+  ASSERT_FALSE(batch_window.empty()) << "no batch window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.DoubleClick(batch_window, 60, 10));
+  const std::string window = fScreen.WaitForWindow("number 1 in the batch", kWindowMs);
+  ASSERT_FALSE(window.empty()) << "the list was not opened; the program said: " << program.Errors();
+
+  constexpr int kNewColumnItemX = 150, kNewColumnItemY = 47;
+  ASSERT_TRUE(fScreen.Click(window, kComputeMenuX, kComputeMenuY, false));
+  const auto [left, top] = fScreen.WindowPlace(window).value_or(std::pair{0, 0});
+  ASSERT_TRUE(fScreen.WaitForDrawing("root", left + kNewColumnItemX, top + kNewColumnItemY, 60, 14, kWindowMs))
+      << "the Compute menu did not open";
+  ASSERT_TRUE(fScreen.Click(window, kNewColumnItemX + 30, kNewColumnItemY + 7, false));
+  const std::string columns = fScreen.WaitForWindow("^Columns", kWindowMs);
+  ASSERT_FALSE(columns.empty()) << "no columns dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(columns, "Escape"));
+  ASSERT_TRUE(fScreen.WaitForWindowGone(columns, kWindowMs));
+
+  ExpectPicture("batch-window-over-the-list");
+  const std::vector<unsigned long> stacked = StackedWindows(fScreen);
+  const auto place = [&stacked](const std::string& id) {
+    return std::ranges::find(stacked, std::stoul(id)) - stacked.begin();
+  };
+  ASSERT_LT(place(window), static_cast<std::ptrdiff_t>(stacked.size())) << "the main window is not managed";
+  EXPECT_GT(place(batch_window), place(window)) << "the batch window went under the main window";
+  EXPECT_NE(fScreen.Run("xwininfo -id " + batch_window).value_or("").find("IsViewable"), std::string::npos)
+      << "the batch window is not shown";
+  ExpectCleanExit(program, window);
 }
 
 }  // namespace

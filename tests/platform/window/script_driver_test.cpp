@@ -43,6 +43,18 @@ public:
   TButton& ButtonOK;
 };
 
+// A window of the program that is not shown while the script runs.
+class TNotesForm final : public TForm {
+public:
+  TNotesForm() : EditNote(Create<TEdit>()) {
+    EditNote.Name = "EditNote";
+    EditNote.SetParent(this);
+    EditNote.SetBounds(10, 10, 150, 24);
+    SetBounds(0, 0, 200, 60);
+  }
+  TEdit& EditNote;
+};
+
 class TDemoForm final : public TForm {
 public:
   TDemoForm()
@@ -144,6 +156,7 @@ protected:
     Write(fEnvironment.answers_path, answers);
     TApplication application;
     fForm = &application.CreateForm<TDemoForm>();
+    application.CreateForm<TNotesForm>();
     TScriptDriver& driver = application.Create<TScriptDriver>(application, fEnvironment);
     application.Run();
     fLabel = fForm->LabelResult.Caption;
@@ -333,7 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingScript{"TypingNothingTakes", "type TDemoForm.LabelResult Ada\n",
                        "line 1: type TDemoForm.LabelResult Ada: LabelResult took none of the keys typed"},
         TFailingScript{"TypingOnAHiddenControl", "click TDemoForm.ButtonHide\ntype TDemoForm.EditName Ada\n",
-                       "line 2: .*EditName cannot have the focus: it is hidden"}),
+                       "line 2: .*: EditName is hidden"},
+        TFailingScript{"TypingOnAHiddenWindow", "type TNotesForm.EditNote Ada\n",
+                       "line 1: .*: EditNote is on the window TNotesForm, which is hidden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

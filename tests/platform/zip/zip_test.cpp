@@ -177,6 +177,68 @@ TEST_F(ZipArchives, AnArchiveOfMoreThan65534MembersKeepsThemAll) {
   EXPECT_EQ(again, first);
 }
 
+// Members named m0, m1, ... of one byte each, written by minizip itself:
+// for 65,535 of them it puts that count, 0xFFFF, in the end record and
+// writes no zip64 end record (an archive under 4 GB needs none).
+void WriteArchiveOfMembers(const std::string& archive, int members) {
+  zipFile raw = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(raw, nullptr);
+  for (int k = 0; k < members; ++k) {
+    zip_fileinfo info{};
+    const std::string name = "m" + std::to_string(k);
+    ASSERT_EQ(zipOpenNewFileInZip64(raw, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(raw, "x", 1), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(raw), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(raw, nullptr), ZIP_OK);
+}
+
+// The member count in the end record (bytes 10-11 of its 22).
+uint16_t EndRecordCount(const std::string& bytes) {
+  const std::size_t end = bytes.rfind("PK\x05\x06");
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[end + 10]) | static_cast<uint8_t>(bytes[end + 11]) << 8);
+}
+
+// A count of 65,535 is a real count, whether the end record alone says it
+// or a zip64 end record says it too (as ours do): every member is read,
+// as the system's unzip reads them. A directory holding fewer entries than
+// the count is damaged all the same.
+TEST_F(ZipArchives, AnArchiveOf65535MembersIsReadWhole) {
+  constexpr int kMembers = 65'535;
+  const std::string plain = Path("plain.zip");
+  WriteArchiveOfMembers(plain, kMembers);
+  ASSERT_EQ(EndRecordCount(ReadAll(plain)), 0xFFFF);
+  ASSERT_EQ(ReadAll(plain).find("PK\x06\x06"), std::string::npos) << "minizip wrote a zip64 end record";
+  const std::string ours = Path("ours.zip");
+  TZipWriter writer;
+  ASSERT_TRUE(writer.OpenArchive(ours));
+  for (int k = 0; k < kMembers; ++k) ASSERT_TRUE(writer.AddFromMemory("m" + std::to_string(k), Bytes("x"), 0)) << k;
+  ASSERT_TRUE(writer.CloseArchive()) << writer.LastError();
+  for (const std::string& archive : {plain, ours}) {
+    SCOPED_TRACE(archive);
+    TZipReader reader;
+    ASSERT_TRUE(reader.Open(archive)) << reader.LastError();
+    EXPECT_EQ(reader.EntryCount(), kMembers);
+    std::vector<uint8_t> last;
+    EXPECT_TRUE(reader.ExtractToMemory(kMembers - 1, last)) << reader.LastError();
+    EXPECT_EQ(last, Bytes("x"));
+    EXPECT_EQ(reader.Members().back().name, "m65534");
+    if (!CommandOutput("command -v unzip").empty())
+      EXPECT_THAT(CommandOutput("unzip -tq '" + archive + "'"), HasSubstr("No errors detected"));
+  }
+
+  // Three members under a count of 65,535.
+  const std::string short_of = Path("short.zip");
+  WriteArchiveOfMembers(short_of, 3);
+  std::string bytes = ReadAll(short_of);
+  const std::size_t end = bytes.rfind("PK\x05\x06");
+  for (std::size_t field : {end + 8, end + 10}) bytes[field] = bytes[field + 1] = static_cast<char>(0xFF);
+  WriteAll(short_of, bytes);
+  TZipReader reader;
+  EXPECT_FALSE(reader.Open(short_of));
+  EXPECT_THAT(reader.LastError(), HasSubstr("damaged zip directory"));
+}
+
 // A member taken out leaves the others, their contents and the comment; an
 // index outside the archive changes nothing.
 TEST_F(ZipArchives, DeletingAMemberKeepsTheRestAndTheComment) {
