@@ -17,7 +17,7 @@ void KeepMenuCheck(int32_t tag);
 
 // The tool's last file, and the folder a file of it was last opened from,
 // as they change: a crash, or another copy of the program, must not take
-// them from the next run.
+// them from the next run. The file is kept by its whole path.
 void KeepLastFile(int32_t tool, const std::string& file);
 void KeepLastOpenedFolder(int32_t tool, const std::string& folder);
 

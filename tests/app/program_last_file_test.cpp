@@ -102,6 +102,23 @@ TEST_F(ProgramLastFileTest, TheLastFileIsKeptForTheNextRunWhichReopensIt) {
   EXPECT_EQ(reopened.find(kNoLastFile), std::string::npos) << Transcript();
 }
 
+// A list named on the command line by its name in the current folder is
+// kept by its whole path: the next run, started in another folder, reopens
+// it at start.
+TEST_F(ProgramLastFileTest, ALastFileNamedRelativelyIsReopenedFromAnotherFolder) {
+  SaveKeyWords();
+  WriteSettings("RetrieveLastFile=true\n");
+  ASSERT_EQ(RunProgram("wait-idle\nexpect [0-9]+ entries\nquit\n", "", QM_KEYWORDS_PROGRAM, "made.qkw"), 0)
+      << ProgramSaid();
+  EXPECT_NE(Settings().find("\nLastFileName.tool2=" + PathOf("made.qkw") + "\n"), std::string::npos) << Settings();
+
+  const fs::path elsewhere = fFolder / "elsewhere";
+  fs::create_directories(elsewhere);
+  ASSERT_EQ(RunProgram("wait-idle\nexpect [0-9]+ entries\nquit\n", "", QM_KEYWORDS_PROGRAM, "", elsewhere), 0)
+      << ProgramSaid() << Transcript();
+  EXPECT_NE(ProgramSaid().find(PathOf("made.qkw") + ": "), std::string::npos) << ProgramSaid();
+}
+
 // File > New with key words shown starts another copy of the program (a
 // real one, which the script does not drive) for the new job: it opens the
 // getting-started window, not the last file it could reopen, and, without
