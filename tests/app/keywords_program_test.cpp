@@ -31,6 +31,7 @@
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/queued_messages.h"
+#include "platform/rt/resources.h"
 #include "platform/rt/tool_files.h"
 #include "platform/services/message_numbers.h"
 #include "platform/services/settings_editor.h"
