@@ -197,7 +197,8 @@ bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, co
     return false;
   }
   // On the page, the status bar says how many were found; a text loaded
-  // behind another page leaves that page's count of entries there.
+  // behind another page leaves that page's count of entries there. The
+  // page fills as work of its own, stopped on its own.
   page.Show(std::move(text), SourceTextSettingOf(kws.Settings));
   return true;
 }
