@@ -531,8 +531,13 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_OKtoSaveCustomisedHeadings = [&grid, has_list](views::TColumnsDialogGrid&) {
     return has_list(grid) && SaveCustomisedHeadings(grid);
   };
-  grid.On_ComputeColumnTotals = [has_list](views::TQMGvStringGrid& g) {
-    return has_list(g) && ComputeColumnTotals(g);
+  grid.On_ComputeColumnTotals = [&window, has_list](views::TQMGvStringGrid& g) {
+    const bool showing = has_list(g) && ComputeColumnTotals(g);
+    // The menu's mark says whether the list's totals show, whatever the
+    // question was answered.
+    platform::SetMenuItemChecked(kColumnTotalsCommand, showing);
+    window.DataModule().SetAnyMenuItemsChecked();
+    return showing;
   };
   grid.On_AutosizeAllColumns = [](views::TQMGvStringGrid&) { AutosizeNotAvailable(); };
   // Rows sized by hand go back to the height of their text.
