@@ -232,7 +232,7 @@ void TSourceTextPage::EndLoading() {
 }
 
 bool TSourceTextPage::OfferToStopLoading() {
-  if (fWorking == 0 || platform::panic_mode > 0) return false;
+  if (fWorking == 0 || fLoadingStopped || platform::panic_mode > 0) return false;
   const std::u16string where = platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%");
   // The work may have ended while the question waited.
   if (views::AskOKToDoX(platform::FormatResource("_QMStopAt", {where}), kViewerHelp) && fWorking > 0) {

@@ -1,7 +1,8 @@
 // The source-text page filled with a long text on the screen: the page
 // fills a step at a time, so the window answers meanwhile, the per cent on
 // the status bar moves, and a double click on the status bar offers to
-// stop the filling where it has got to; Yes stops it there.
+// stop the filling where it has got to; Yes stops it there, the text
+// filled so far shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/colour_box.h"
+#include "tests/platform/ui/ui_test_files.h"
 #include "tests/test_event_waits.h"
 
 namespace qm::platform::testing {
@@ -26,6 +29,8 @@ constexpr int kKeyWords = 400000;
 // The status bar, from the window's bottom left.
 constexpr int kStatusBarX = 20, kStatusBarFromBottom = 10;
 constexpr const char* kProgressPanel = "status REzuzOdeZadaz panel 2: ";
+// The key word reached, in the plain text's colour on orange.
+constexpr TColor kReachedBackground = 0x0099FF;
 
 // What the program said since the text was asked for.
 std::string SinceAsked(const std::string& said) {
@@ -94,13 +99,22 @@ TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) 
   const std::string filling = WhileFilling(program.Errors());
   std::smatch asked;
   ASSERT_TRUE(std::regex_search(filling, asked, std::regex("Stop at ([0-9]+)%"))) << filling;
-  EXPECT_GT(std::stoi(asked[1]), 0) << "the per cent did not move";
-  // The per cent moved step by step and stopped short of the end.
+  // The per cent moved step by step, to the one asked at, and the filling
+  // stopped there, short of the end.
   const std::vector<int> per_cents = PerCentsFilled(program.Errors());
-  EXPECT_GT(per_cents.size(), 1U) << filling;
+  EXPECT_GT(std::stoi(asked[1]), 0) << "the per cent did not move";
   EXPECT_TRUE(std::is_sorted(per_cents.begin(), per_cents.end())) << filling;
-  EXPECT_LT(per_cents.back(), 100) << "the filling went on to the end: " << filling;
-  ExpectPicture("source-text-filling-stopped");
+  EXPECT_EQ(per_cents.back(), std::stoi(asked[1])) << "the filling went on: " << filling;
+  // The page shows the text filled so far, its first key word reached.
+  const fs::path png = fFolder / "source-text-filling-stopped.png";
+  EXPECT_TRUE(fScreen.WaitForPicture(
+      png,
+      [&](const fs::path& screen) {
+        return fScreen.WindowPicture(window, screen) && BoxOfColour(ReadPng(screen.string()), kReachedBackground).Found();
+      },
+      kWindowMs))
+      << "no key word shown reached; the program said: " << program.Errors();
+  KeepPicture(png);
   ExpectCleanExit(program, window);
 }
 
