@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 // "a," 400,000 times: a text of as many key words, whose page takes long
 // to fill.
-constexpr int kKeyWords = 400000;
+constexpr int kKeyWordsInTheText = 400000;
 // The status bar, from the window's bottom left.
 constexpr int kStatusBarX = 20, kStatusBarFromBottom = 10;
 constexpr const char* kProgressPanel = "status REzuzOdeZadaz panel 2: ";
 // The key word reached, in the plain text's colour on orange.
-constexpr TColor kReachedBackground = 0x0099FF;
+constexpr TColor kReachedKeyWordBackground = 0x0099FF;
 
 // What the program said since the text was asked for.
 std::string SinceAsked(const std::string& said) {
@@ -62,7 +62,7 @@ TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) 
   const fs::path text = fFolder / "acomma.txt";
   {
     std::ofstream out(text);
-    for (int i = 0; i < kKeyWords; ++i) out << "a,";
+    for (int i = 0; i < kKeyWordsInTheText; ++i) out << "a,";
   }
   // On the source-text page, its text asked for: the key word's places.
   const fs::path script = fFolder / "run.qmscript";
@@ -95,7 +95,7 @@ TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) 
   ASSERT_FALSE(question.empty()) << "no offer to stop; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.AnswerUntilGone(question, [&] { return fScreen.PressKeys(question, "alt+y"); }, kWindowMs));
   // Every key word was found before the page began to fill.
-  ASSERT_TRUE(program.WaitForErrors(std::to_string(kKeyWords) + " found\"", kWindowMs)) << program.Errors();
+  ASSERT_TRUE(program.WaitForErrors(std::to_string(kKeyWordsInTheText) + " found\"", kWindowMs)) << program.Errors();
   const std::string filling = WhileFilling(program.Errors());
   std::smatch asked;
   ASSERT_TRUE(std::regex_search(filling, asked, std::regex("Stop at ([0-9]+)%"))) << filling;
@@ -110,7 +110,8 @@ TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) 
   EXPECT_TRUE(fScreen.WaitForPicture(
       png,
       [&](const fs::path& screen) {
-        return fScreen.WindowPicture(window, screen) && BoxOfColour(ReadPng(screen.string()), kReachedBackground).Found();
+        return fScreen.WindowPicture(window, screen) &&
+               BoxOfColour(ReadPng(screen.string()), kReachedKeyWordBackground).Found();
       },
       kWindowMs))
       << "no key word shown reached; the program said: " << program.Errors();
