@@ -76,7 +76,7 @@ std::optional<int32_t> Lookup(const std::array<std::pair<int32_t, int32_t>, N>& 
 void ToggleCheckMark(int32_t tag) {
   if (!CheckableMenuItems().Contains(tag)) return;
   platform::SetMenuItemChecked(tag, !platform::GetMenuItemChecked(tag));
-  KeepMenuCheck(tag);
+  if (!MenuChecksOfTheListShown().Contains(tag)) KeepMenuCheck(tag);
 }
 
 void Run(const std::function<void()>& hook) {
@@ -226,6 +226,9 @@ void InitialiseFromSettingsLibrary(platform::TComponent& main_form) {
   platform::GetTextSettings(text_settings);
   views::SetTypefacesOfForm(main_form, text_settings.Typeface());
   RefreshLoggingState();
+  // A settings file kept by an earlier run may hold them on.
+  for (int32_t tag = 0; tag < TMenuTagSet::kTagCount; ++tag)
+    if (MenuChecksOfTheListShown().Contains(tag)) platform::SetMenuItemChecked(tag, false);
 }
 
 platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, int32_t caption_height,

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/concordance_hand_over.h"
 #include "app/kept_choices.h"
@@ -83,17 +85,28 @@ void ShowAssociatesOf(REzuzOdeZadaz& window, const std::u16string& word) {
   window.RefreshWindow(false);
 }
 
+// A number cell shown as a text instead.
+void ShowAsText(views::TGridCellRec& rec, std::u16string text) {
+  rec.data_kind = datamodel::TDataKind::Text;
+  rec.text = std::move(text);
+  rec.value = 0;
+}
+
 // What the window changes in a data cell's record before it is shown: a
-// key word's number of texts is "??" when the list does not know its texts.
-void TweakCell(views::TQMGvStringGrid& grid, int32_t column, views::grid_alternatives kind,
+// key word's number of texts is "??" when the list does not know its
+// texts; the plot's overall row (row 0 while the list has it) shows no
+// dispersion or keyness, which belong to a key word.
+void TweakCell(views::TQMGvStringGrid& grid, int32_t column, int32_t row, views::grid_alternatives kind,
                views::TGridCellRec& rec) {
   if (!rec.in_data || rec.fixed_cell) return;
-  if (kind != kKindKeyWords || column != keywords::TKeyWordEntry::kTextsColumn) return;
-  const auto* kws = dynamic_cast<const keywords::TKeyWordList*>(grid.CurrentQMList);
-  if (kws == nullptr || kws->n_texts_identified) return;
-  rec.data_kind = datamodel::TDataKind::Text;
-  rec.text = u"??";
-  rec.value = 0;
+  if (kind == kKindKeyWords && column == keywords::TKeyWordEntry::kTextsColumn) {
+    const auto* kws = dynamic_cast<const keywords::TKeyWordList*>(grid.CurrentQMList);
+    if (kws != nullptr && !kws->n_texts_identified) ShowAsText(rec, u"??");
+  } else if (kind == kKindPlot && row == 0 &&
+             (column == keywords::TKWPlotList::kDispersionColumn || column == keywords::TKWPlotList::kKeynessColumn)) {
+    const auto* plots = dynamic_cast<const keywords::TKWPlotList*>(grid.CurrentQMList);
+    if (plots != nullptr && plots->overall_row_wanted) ShowAsText(rec, {});
+  }
 }
 
 // The hit positions of a plot row, each with its share of the text, in the
@@ -184,7 +197,8 @@ bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, co
     return false;
   }
   // On the page, the status bar says how many were found; a text loaded
-  // behind another page leaves that page's count of entries there.
+  // behind another page leaves that page's count of entries there. The
+  // page fills as work of its own, stopped on its own.
   page.Show(std::move(text), SourceTextSettingOf(kws.Settings));
   return true;
 }
@@ -384,8 +398,8 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
         plots != nullptr ? plots->GeneralPlotListOfRow(rec.cell_row - 1) : nullptr;
     return row != nullptr ? PlotDataAsString(*row, kPlotPositionsInStatusBar) : std::u16string();
   };
-  grid.On_DataTweak = [](views::TQMGvStringGrid& g, int32_t column, int32_t, views::grid_alternatives kind, bool,
-                         views::TGridCellRec& rec) { TweakCell(g, column, kind, rec); };
+  grid.On_DataTweak = [](views::TQMGvStringGrid& g, int32_t column, int32_t row, views::grid_alternatives kind,
+                         bool, views::TGridCellRec& rec) { TweakCell(g, column, row, kind, rec); };
   grid.On_GetFilename = [&window](views::TQMGvStringGrid&) {
     return platform::Utf8ToUtf16(window.StoredFile.filename);
   };
@@ -517,8 +531,13 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_OKtoSaveCustomisedHeadings = [&grid, has_list](views::TColumnsDialogGrid&) {
     return has_list(grid) && SaveCustomisedHeadings(grid);
   };
-  grid.On_ComputeColumnTotals = [has_list](views::TQMGvStringGrid& g) {
-    return has_list(g) && ComputeColumnTotals(g);
+  grid.On_ComputeColumnTotals = [&window, has_list](views::TQMGvStringGrid& g) {
+    const bool showing = has_list(g) && ComputeColumnTotals(g);
+    // The menu's mark says whether the list's totals show, whatever the
+    // question was answered.
+    platform::SetMenuItemChecked(kColumnTotalsCommand, showing);
+    window.DataModule().SetAnyMenuItemsChecked();
+    return showing;
   };
   grid.On_AutosizeAllColumns = [](views::TQMGvStringGrid&) { AutosizeNotAvailable(); };
   // Rows sized by hand go back to the height of their text.

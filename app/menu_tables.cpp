@@ -13,6 +13,11 @@ const TMenuTagSet& CheckableMenuItems() {
   return checkable;
 }
 
+const TMenuTagSet& MenuChecksOfTheListShown() {
+  static const TMenuTagSet of_the_list = {kColumnTotalsCommand};
+  return of_the_list;
+}
+
 bool LemmatisableListTypes(int32_t t) {
   // Word lists and their index, key words and key-word databases,
   // collocates and clusters: lists of word forms with frequencies.

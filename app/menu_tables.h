@@ -16,8 +16,16 @@ namespace qm::app {
 inline constexpr int32_t kWordListTool = static_cast<int32_t>(platform::tool_type::WordListTool);
 inline constexpr int32_t kViewerTool = 11;
 
+// Compute > Column Totals.
+inline constexpr int32_t kColumnTotalsCommand = 114;
+
 // Commands whose items carry a check mark kept in the shared settings.
 const TMenuTagSet& CheckableMenuItems();
+// Of those, the marks that tell the state of the list shown (Column Totals:
+// whether its totals are computed and shown), not a choice: a list's
+// totals are computed only when asked for, so each run starts with these
+// marks off and never keeps them for the next.
+const TMenuTagSet& MenuChecksOfTheListShown();
 
 // Whether rows of a list of type t (0..47) can be joined as lemmas.
 bool LemmatisableListTypes(int32_t t);

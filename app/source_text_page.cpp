@@ -30,6 +30,8 @@ constexpr int32_t kHighlightPanel = 0;
 constexpr int32_t kFoundPanel = 1;
 constexpr int32_t kViewerHelp = 5650;
 constexpr std::size_t kLongestTextGreyedUnasked = 20000;
+// Characters drawn between two answers of the window while the page fills.
+constexpr std::size_t kCharactersFilledPerStep = 32768;
 
 }  // namespace
 
@@ -94,7 +96,19 @@ bool TSourceTextPage::HasText() const {
   return fShown && !fWindow.SourceTextRichEdit1.Text().empty();
 }
 
-void TSourceTextPage::Render() { views::RenderSourceText(fText, fSetting, fWindow.SourceTextRichEdit1); }
+void TSourceTextPage::Render() {
+  views::TSourceTextFill fill(fText, fSetting);
+  const uint64_t fill_number = ++fFills;
+  fLoadingStopped = false;
+  BeginWork();
+  bool more = true;
+  while (more && !fLoadingStopped && fFills == fill_number) {
+    more = fill.Step(kCharactersFilledPerStep);
+    ReportWork(fill.Done(), fill.Total());
+  }
+  EndWork();
+  if (fFills == fill_number) fill.FinishInto(fWindow.SourceTextRichEdit1);
+}
 
 bool TSourceTextPage::Save() {
   if (!HasText()) return false;
@@ -183,35 +197,46 @@ bool TSourceTextPage::ToggleMarkup() {
   return true;
 }
 
-views::TSourceTextRichEdit::TProgress TSourceTextPage::StartLoading(views::TSourceTextRichEdit& text) {
-  fLoading = &text;
-  fLoadedPercent = 0;
-  fLoadingStopped = false;
-  // A load of its own, not one inside other work that shows its progress.
+void TSourceTextPage::BeginWork() {
+  if (fWorking++ > 0) return;
+  // Work of its own, not inside other work that shows its progress.
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();
   fProgressWasHidden = progress.Hidden;
   if (fProgressWasHidden) progress.Show(progress.AtShellOrTool);
-  return [this](int64_t done, int64_t total) {
-    fLoadedPercent = total > 0 ? done * 100 / total : 0;
-    fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
-                                            platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%"));
-    platform::MyYieldProcess();
-  };
 }
 
-void TSourceTextPage::EndLoading() {
-  fLoading = nullptr;
-  // The per cent goes with the loading it told of.
+void TSourceTextPage::EndWork() {
+  if (--fWorking > 0) return;
+  // The per cent goes with the work it told of.
   fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"");
   if (fProgressWasHidden) datamodel::GlobalProgress().Hide();
 }
 
+void TSourceTextPage::ReportWork(int64_t done, int64_t total) {
+  fLoadedPercent = total > 0 ? done * 100 / total : 0;
+  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%"));
+  platform::MyYieldProcess();
+}
+
+views::TSourceTextRichEdit::TProgress TSourceTextPage::StartLoading(views::TSourceTextRichEdit& text) {
+  fLoading = &text;
+  fLoadedPercent = 0;
+  fLoadingStopped = false;
+  BeginWork();
+  return [this](int64_t done, int64_t total) { ReportWork(done, total); };
+}
+
+void TSourceTextPage::EndLoading() {
+  fLoading = nullptr;
+  EndWork();
+}
+
 bool TSourceTextPage::OfferToStopLoading() {
-  if (fLoading == nullptr || platform::panic_mode > 0) return false;
+  if (fWorking == 0 || fLoadingStopped || platform::panic_mode > 0) return false;
   const std::u16string where = platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%");
-  // The load may have ended while the question waited.
-  if (views::AskOKToDoX(platform::FormatResource("_QMStopAt", {where}), kViewerHelp) && fLoading != nullptr) {
-    fLoading->Stop();
+  // The work may have ended while the question waited.
+  if (views::AskOKToDoX(platform::FormatResource("_QMStopAt", {where}), kViewerHelp) && fWorking > 0) {
+    if (fLoading != nullptr) fLoading->Stop();
     fLoadingStopped = true;
   }
   return true;

@@ -66,15 +66,17 @@ public:
   platform::TPopupMenu& PopupMenuSourceText;
   platform::TMenuItem& ClearMarkupItem;
 
-  // While a text loads for the page (read, then its key words found) the
-  // work reports through the progress given here: the percentage on the
-  // status bar, the window yielding to the user. The progress object shows
-  // meanwhile, so that the reading names its text.
+  // While a text loads for the page (read, then its key words found) and
+  // while the page is filled with it, the work reports through the
+  // progress given here: the percentage on the status bar, the window
+  // yielding to the user. The progress object shows meanwhile, so that the
+  // reading names its text.
   views::TSourceTextRichEdit::TProgress StartLoading(views::TSourceTextRichEdit& text);
   void EndLoading();
-  // A double click on the status bar while a text loads and no stop is
-  // under way: "Stop at N%?"; Yes stops the load where it has got to.
-  // False when nothing was asked.
+  // A double click on the status bar while a text loads or the page fills
+  // and no stop is under way: "Stop at N%?"; Yes stops the work where it
+  // has got to (a page stopped while filling shows the text filled so
+  // far). False when nothing was asked.
   bool OfferToStopLoading();
   // The load under way was stopped: what is left of it is not done.
   bool LoadingStopped() const { return fLoadingStopped; }
@@ -90,7 +92,17 @@ private:
   bool fShown = false;
   // The text shown was searched for key words (not a message).
   bool fSearched = false;
+  // Work under way (a load, a fill, or both), nested as the window
+  // answers between steps.
+  void BeginWork();
+  void EndWork();
+  void ReportWork(int64_t done, int64_t total);
+
   views::TSourceTextRichEdit* fLoading = nullptr;
+  int32_t fWorking = 0;
+  // Counts the fills begun: a fill begun while another yields takes the
+  // page over, and the other ends without drawing.
+  uint64_t fFills = 0;
   int64_t fLoadedPercent = 0;
   bool fLoadingStopped = false;
   bool fProgressWasHidden = false;

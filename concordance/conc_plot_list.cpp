@@ -153,7 +153,7 @@ TConcordancePlotEntry* TConcPlotList::Entry(int32_t index) const {
 }
 
 TConcordancePlotEntry* TConcPlotList::CPlotDatum(int32_t ARow) const {
-  return static_cast<TConcordancePlotEntry*>(RowShownAt(ARow, OverallPlotEntry.get()));
+  return static_cast<TConcordancePlotEntry*>(RowShownAt(ARow));
 }
 
 TGeneralPlotDataList* TConcPlotList::GeneralPlotListOfRow(int32_t row) {
@@ -164,19 +164,17 @@ TGeneralPlotDataList* TConcPlotList::GeneralPlotListOfRow(int32_t row) {
 
 // ---- Display ---------------------------------------------------------------------------
 
-float TConcPlotList::NumericalData(int32_t ACol, int32_t ARow) {
-  const TConcordancePlotEntry* row = CPlotDatum(ARow);
-  if (row == nullptr) return 0;
-  const TVersion21PlotEntryRec& d = row->data;
+float TConcPlotList::RowNumber(const datamodel::TQMBaseListObject& row, int32_t ACol, int32_t entry) {
+  const TVersion21PlotEntryRec& d = static_cast<const TConcordancePlotEntry&>(row).data;
   switch (ACol) {
-    case kRowColumn: return static_cast<float>(ARow + 1);
+    case kRowColumn: return static_cast<float>(entry + 1);
     case kWordsColumn: return static_cast<float>(d.words_in_file);
     case kHitsColumn: return static_cast<float>(d.hits);
     case kPer1000Column: return HitsPer1000(d.hits, d.words_in_file);
     case kDispersionColumn: return d.dispersion_value;
     default:
-      if (d.IsOverallEntry || ACol < kFirstExtraColumn) return 1;
-      return ComputedColumnValue(*this, platform::list_type::ConcordancePlot, ACol, overall_row_wanted ? ARow - 1 : ARow);
+      if (entry < 0 || d.IsOverallEntry || ACol < kFirstExtraColumn) return 1;
+      return ComputedColumnValue(*this, platform::list_type::ConcordancePlot, ACol, entry);
   }
 }
 
@@ -188,7 +186,7 @@ datamodel::drawgrid_data_rec TConcPlotList::DrawgridDataRec(int32_t ACol, int32_
   if (row == nullptr) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    SetColouredNumericCell(rec, NumericalData(c, ARow));
+    SetColouredNumericCell(rec, ShownRowNumber(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;

@@ -114,7 +114,6 @@ public:
   TConcordancePlotEntry* CPlotDatum(int32_t ARow) const;
   datamodel::TGeneralPlotDataList* GeneralPlotListOfRow(int32_t row) override;
 
-  float NumericalData(int32_t ACol, int32_t ARow) override;
   datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
                                                bool textOnly) override;
 
@@ -139,6 +138,10 @@ public:
   int32_t words_in_all_relevant_files = 0;
   int32_t words_in_largest_file = 0;
   TConcplotChoices plot_options;
+
+protected:
+  datamodel::TQMBaseListObject* OverallRow() const override { return OverallPlotEntry.get(); }
+  float RowNumber(const datamodel::TQMBaseListObject& row, int32_t ACol, int32_t entry) override;
 
 private:
   datamodel::TQMBaseListSortCompare RoutineFor(TDispersionSort key);

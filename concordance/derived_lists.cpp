@@ -87,7 +87,9 @@ datamodel::TWordFreqAndSourceNum TPatternsList::GetNextCloudDatum() {
 TTimelineList::TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TTimeLineEntry>(), ASignature, false, codepg, anLCID,
                   platform::list_type::TimeLine, kTimelineGrid) {
-  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return TimelineValue(*this, ACol, ARow); };
+  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
 }
+
+float TTimelineList::NumericalData(int32_t ACol, int32_t ARow) { return TimelineValue(*this, ACol, ARow); }
 
 }  // namespace qm::concordance

@@ -323,6 +323,8 @@ public:
   void EnsureAlphabeticalAscendingSort() override;
   // The overall row, shown with two rows or more.
   int32_t OverallCount() const override { return Count() >= 2 ? 1 : 0; }
+  // By entry: the overall record is no entry.
+  float NumericalData(int32_t ACol, int32_t ARow) override;
   // The dispersion of every row and of the overall record, from their
   // hits per period (timeline_compute.cpp).
   void ComputeDispersion();

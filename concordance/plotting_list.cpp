@@ -33,13 +33,25 @@ int32_t TQMPlottingList::OverallCount() const {
 
 datamodel::TGeneralPlotDataList* TQMPlottingList::GeneralPlotListOfRow(int32_t) { return nullptr; }
 
-datamodel::TQMBaseListObject* TQMPlottingList::RowShownAt(int32_t row, datamodel::TQMBaseListObject* overall) const {
+datamodel::TQMBaseListObject* TQMPlottingList::RowShownAt(int32_t row) const {
   if (overall_row_wanted) {
-    if (row == 0) return overall;
+    if (row == 0) return OverallRow();
     --row;
   }
   if (row < 0 || row >= Count()) return nullptr;
   return GetItem(row);
+}
+
+float TQMPlottingList::NumericalData(int32_t ACol, int32_t ARow) {
+  if (ARow < 0 || ARow >= Count()) return 0;
+  return RowNumber(*GetItem(ARow), ACol, ARow);
+}
+
+float TQMPlottingList::ShownRowNumber(int32_t ACol, int32_t row) {
+  const datamodel::TQMBaseListObject* shown = RowShownAt(row);
+  if (shown == nullptr) return 0;
+  // The overall row stands above entry 0: its entry number is -1.
+  return RowNumber(*shown, ACol, overall_row_wanted ? row - 1 : row);
 }
 
 bool TQMPlottingList::SaveWithOverallRow(platform::TStream& stream, const datamodel::TQMBaseListObject& overall,

@@ -55,6 +55,15 @@ public:
   // The points of grid row `row`; nullptr in the base and outside the rows.
   virtual datamodel::TGeneralPlotDataList* GeneralPlotListOfRow(int32_t row);
 
+  // The number in data column ACol of entry ARow (0 .. Count - 1), 0
+  // outside the entries. A plot's numbers are read by entry alone: the
+  // overall row is no entry, so column totals, formulas, categories and
+  // clouds never count it; the grid reads it through ShownRowNumber.
+  float NumericalData(int32_t ACol, int32_t ARow) final;
+  // The number in data column ACol of the row shown at grid data row
+  // `row` (from 0, the overall row first while it is shown).
+  float ShownRowNumber(int32_t ACol, int32_t row);
+
   // Makes the cell a plot cell holding a copy of every point's position.
   // The words the positions stand across (plot_hits, plot_span) are the
   // caller's: only the list knows its text's length.
@@ -85,9 +94,14 @@ public:
   TContextHitnumAndWordnum_rec LastGoodContextHitnumAndWordNumRec;
 
 protected:
-  // The row shown at grid data row `row`: `overall` first while the overall
-  // row is shown, then the entries; nullptr outside the rows.
-  datamodel::TQMBaseListObject* RowShownAt(int32_t row, datamodel::TQMBaseListObject* overall) const;
+  // The row shown at grid data row `row`: the overall row first while it
+  // is shown, then the entries; nullptr outside the rows.
+  datamodel::TQMBaseListObject* RowShownAt(int32_t row) const;
+  // The list's overall row, kept apart from the entries.
+  virtual datamodel::TQMBaseListObject* OverallRow() const = 0;
+  // The number in data column ACol of `row`: entry number `entry`, or the
+  // overall row (entry -1).
+  virtual float RowNumber(const datamodel::TQMBaseListObject& row, int32_t ACol, int32_t entry) = 0;
   // The list stream, the overall row's block and the plot settings; the
   // list is saved as minimum_version at least.
   bool SaveWithOverallRow(platform::TStream& stream, const datamodel::TQMBaseListObject& overall,

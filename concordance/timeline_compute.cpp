@@ -90,9 +90,11 @@ TTimeLineDataRec TimeLineData(const TTimelineList& list, int32_t row) {
   return entry != nullptr ? entry->data : TTimeLineDataRec{};
 }
 
-float TimelineValue(const TTimelineList& list, int32_t column, int32_t row) {
-  if (column == 0) return static_cast<float>(row + 1);
-  const TTimeLineDataRec d = TimeLineData(list, row);
+float TimelineValue(const TTimelineList& list, int32_t column, int32_t entry) {
+  const auto* row = DerivedRowOf<TTimeLineEntry>(list, entry);
+  if (row == nullptr) return 0;
+  if (column == 0) return static_cast<float>(entry + 1);
+  const TTimeLineDataRec& d = row->data;
   switch (column) {
     case 2: return static_cast<float>(d.words);
     case 3: return static_cast<float>(d.hits);

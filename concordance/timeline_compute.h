@@ -22,7 +22,9 @@ void ComputeOwnDispersion(TTimeLineDataRec& rec);
 // The record shown on a grid row: with two or more rows, row 0 is the
 // overall record and row r shows list row r - 1; a zeroed record outside.
 TTimeLineDataRec TimeLineData(const TTimelineList& list, int32_t row);
-// Column 0 the row number, 2 words, 3 hits, 4 hits per 1,000, 5 dispersion.
-float TimelineValue(const TTimelineList& list, int32_t column, int32_t row);
+// The number of entry `entry` (0 .. Count - 1; the overall record is no
+// entry): column 0 the row number, 2 words, 3 hits, 4 hits per 1,000,
+// 5 dispersion.
+float TimelineValue(const TTimelineList& list, int32_t column, int32_t entry);
 
 }  // namespace qm::concordance

@@ -216,6 +216,10 @@ public:
   // The other way: the data row (from 0, below the heading row) that shows
   // the entry, below the column-total rows.
   virtual int32_t DataRowOfEntry(int32_t entry) const { return ColumnTotalRows + entry; }
+  // The number in data column ACol of entry ARow (0 .. Count - 1), the one
+  // way every reader (column totals, formulas, categories, clouds) takes a
+  // list's numbers: rows a grid shows besides the entries (an overall row)
+  // are no entries, and only the list's display reads them.
   virtual float NumericalData(int32_t /*ACol*/, int32_t /*ARow*/) { return 0; }
   virtual int32_t OverallCount() const { return 0; }
   virtual int32_t MainWordColumn() const { return 1; }

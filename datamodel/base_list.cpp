@@ -44,6 +44,10 @@ void TQMBaseList::ProgressMessage(const std::u16string& text) {
   if (!platform::OnWorkerThread()) GlobalProgress().ProgressShortMessage(text);
 }
 
+void TQMBaseList::ProgressLongMessage(const std::u16string& text) {
+  if (!platform::OnWorkerThread()) GlobalProgress().ProgressLongMessage(text);
+}
+
 void TQMBaseList::DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) {
   ProgressPercent(0);
   TQMBaseDataClass::DoASort(ACol, start, finish, with_undo);

@@ -72,7 +72,10 @@ public:
   ~TQMBaseList() override;
 
   void ProgressPercent(int32_t percent) override;
+  // The short message (what the work is at).
   void ProgressMessage(const std::u16string& text) override;
+  // The long message (what the work is).
+  void ProgressLongMessage(const std::u16string& text);
   void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) override;
   // A non-empty basis replaces the list's custom sort strings.
   void SetCustomSorting(const std::u16string& basis);

@@ -149,7 +149,7 @@ TKWPlotList::~TKWPlotList() = default;
 TKWPlotEntry* TKWPlotList::Entry(int32_t index) const { return static_cast<TKWPlotEntry*>(GetItem(index)); }
 
 TKWPlotEntry* TKWPlotList::PlotEntryOfRow(int32_t row) const {
-  return static_cast<TKWPlotEntry*>(RowShownAt(row, OverallPlotEntry.get()));
+  return static_cast<TKWPlotEntry*>(RowShownAt(row));
 }
 
 TKWPlot_entry_rec TKWPlotList::PlotData(int32_t row) const {
@@ -189,17 +189,17 @@ int32_t TKWPlotList::RowOfPartner(int32_t partner) const {
 
 // ---- Display ---------------------------------------------------------------------------
 
-float TKWPlotList::NumericalData(int32_t ACol, int32_t ARow) {
-  const TKWPlot_entry_rec d = PlotData(ARow);
+float TKWPlotList::RowNumber(const datamodel::TQMBaseListObject& row, int32_t ACol, int32_t entry) {
+  const TKWPlot_entry_rec& d = static_cast<const TKWPlotEntry&>(row).data;
   switch (ACol) {
-    case kRowColumn: return static_cast<float>(ARow + 1);
+    case kRowColumn: return static_cast<float>(entry + 1);
     case kDispersionColumn: return d.dispersion;
     case kKeynessColumn: return d.keyness;
     case kLinksColumn: return static_cast<float>(d.links);
     case kHitsColumn: return static_cast<float>(d.hits);
     default:
       if (ACol < kFirstExtraColumn || overall_row_wanted) return 1;
-      return concordance::ComputedColumnValue(*this, platform::list_type::KeyWordsPlot, ACol, ARow);
+      return concordance::ComputedColumnValue(*this, platform::list_type::KeyWordsPlot, ACol, entry);
   }
 }
 
@@ -211,7 +211,7 @@ datamodel::drawgrid_data_rec TKWPlotList::DrawgridDataRec(int32_t ACol, int32_t&
   if (row == nullptr) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    concordance::SetColouredNumericCell(rec, NumericalData(c, ARow));
+    concordance::SetColouredNumericCell(rec, ShownRowNumber(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;
@@ -234,11 +234,10 @@ datamodel::TWordFreqAndSourceNum TKWPlotList::GetNextCloudDatum() {
   datamodel::TWordFreqAndSourceNum datum;
   const int32_t c = nextWordCloudNum++;
   if (c < 0 || c >= Count()) return datum;
-  const int32_t shown = c + OverallCount();
   datum.word = Entry(c)->ThisListsMainWordAsString();
-  const float value = NumericalData(cloudDataCol, shown);
+  const float value = NumericalData(cloudDataCol, c);
   datum.weight = static_cast<int32_t>(std::nearbyint(cloudDataCol == kDispersionColumn ? value * 100 : value));
-  datum.source_num = shown + 1;
+  datum.source_num = c + OverallCount() + 1;
   return datum;
 }
 

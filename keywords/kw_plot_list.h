@@ -118,7 +118,6 @@ public:
   std::u16string WordOfRow(int32_t row) const;
   datamodel::TGeneralPlotDataList* GeneralPlotListOfRow(int32_t row) override;
 
-  float NumericalData(int32_t ACol, int32_t ARow) override;
   datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
                                                bool textOnly) override;
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
@@ -150,6 +149,10 @@ public:
   bool sw_limit_reached = false;
   // Running words of the source text the plots were made over.
   int32_t words_in_file = 0;
+
+protected:
+  datamodel::TQMBaseListObject* OverallRow() const override { return OverallPlotEntry.get(); }
+  float RowNumber(const datamodel::TQMBaseListObject& row, int32_t ACol, int32_t entry) override;
 
 private:
   int32_t CompareWords(datamodel::TQMBaseListObject* item) const;

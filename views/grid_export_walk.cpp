@@ -46,6 +46,11 @@ private:
 
 }  // namespace
 
+int32_t ExportChoiceNumberOfRow(int32_t r, int32_t headerLines) {
+  if (r < headerLines) return r + 1;
+  return r == headerLines ? 0 : r;
+}
+
 TGridExportWalk::TGridExportWalk(TQMGvStringGrid& grid, const TQMExportSettings& settings) : fGrid(grid) {
   SetColCount(grid.ColCount());
   SetRowCount(grid.RowCount());
@@ -130,7 +135,7 @@ bool TGridExportWalk::IsRowExported(int32_t row) {
     return false;
   }
   if (row < HeaderLineCount()) return false;
-  const int32_t number = ChoiceNumberOfRow(row);
+  const int32_t number = ExportChoiceNumberOfRow(row, HeaderLineCount());
   return number < static_cast<int32_t>(fChosenRows.size()) && fChosenRows[static_cast<std::size_t>(number)];
 }
 
@@ -149,12 +154,6 @@ void TGridExportWalk::GetExportCellText(int32_t col, int32_t row, std::u16string
 
 void TGridExportWalk::EndExportRow(int32_t row) {
   if (fWriter != nullptr) fWriter->EndRow(fGrid.GridRowToDataRow(row));
-}
-
-int32_t TGridExportWalk::ChoiceNumberOfRow(int32_t r) const {
-  const int32_t lines = HeaderLineCount();
-  if (r < lines) return r + 1;
-  return r == lines ? 0 : r;
 }
 
 int32_t TGridExportWalk::HeaderLineCount() const { return static_cast<int32_t>(fGrid.HeaderStrings().size()); }

@@ -24,6 +24,11 @@ namespace qm::views {
 
 enum class TExportOutcome : uint8_t { Saved, Stopped, Failed };
 
+// The save-as dialog's number of grid row r: 0 the heading row, 1 ..
+// headerLines the header lines above it, then the list's rows by their
+// grid row.
+int32_t ExportChoiceNumberOfRow(int32_t r, int32_t headerLines);
+
 // Receives the cells of a walk that writes them itself.
 class TExportCellWriter {
 public:
@@ -60,8 +65,6 @@ protected:
   void EndExportRow(int32_t row) override;
 
 private:
-  // The dialog's number of grid row r.
-  int32_t ChoiceNumberOfRow(int32_t r) const;
   int32_t HeaderLineCount() const;
   TExportOutcome Outcome(bool written) const;
 

@@ -1,9 +1,14 @@
 // The grid's output commands joined to their routines.
 #include "views/grid_output_actions.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/rt/messages.h"
 #include "views/grid_columns_actions.h"
 #include "views/grid_clipboard.h"
+#include "views/grid_export_walk.h"
 #include "views/grid_print_preview.h"
 #include "views/grid_save_to_excel.h"
 #include "views/saved_file_offer.h"
@@ -36,15 +41,27 @@ std::function<void(TQMGvStringGrid&)> SaveAction(save_as_format_type format,
   };
 }
 
-// The workbook as the grid shows it, every row and column, to the file
-// the save-as dialog names.
+// The grid rows and columns the save-as dialog's rows and columns name.
+TGridExcelRange ChosenCells(const TQMGvStringGrid& grid, const TQMExportSettings& chosen) {
+  const auto lines = static_cast<int32_t>(grid.HeaderStrings().size());
+  std::vector<int32_t> rows;
+  for (int32_t r = 0; r < grid.RowCount(); ++r)
+    if (std::ranges::find(chosen.rows, ExportChoiceNumberOfRow(r, lines)) != chosen.rows.end()) rows.push_back(r);
+  return {std::move(rows), chosen.columns};
+}
+
+// The workbook as the grid shows it, of the rows and columns the save-as
+// dialog names (its heading row and row numbers among them or not), to
+// the file it names.
 std::function<void(TQMGvStringGrid&)> SaveAsShownAction(std::shared_ptr<const TOutputActionDetails> details) {
   return [details](TQMGvStringGrid& grid) {
     if (!HasDataToSave(grid) || !GotSaveAsChoices(grid, save_as_format_type::Excel, details->save_as)) return;
     if (SaveAsTxtDlgFeb2012->ExportSettings.save_format != save_as_format_type::Excel) return;
-    const TGridExcelRange whole{0, 0, grid.ColCount() - 1, grid.RowCount() - 1};
     const TQMExportSettings& chosen = SaveAsTxtDlgFeb2012->ExportSettings;
-    if (SaveToExcel(grid, chosen.filename, whole, chosen.include_headings)) OfferToViewSavedFile(chosen.filename, u"");
+    const bool headings = std::ranges::find(chosen.rows, 0) != chosen.rows.end();
+    const bool numbers = std::ranges::find(chosen.columns, 0) != chosen.columns.end();
+    if (SaveToExcel(grid, chosen.filename, ChosenCells(grid, chosen), headings, numbers))
+      OfferToViewSavedFile(chosen.filename, u"");
   };
 }
 

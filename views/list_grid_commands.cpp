@@ -155,9 +155,10 @@ void TQMGvStringGrid::DoCommand(int32_t n) {
       const bool names = std::ranges::find(kFileNameListTypes, CurrentListType()) != std::end(kFileNameListTypes);
       return Raise(names ? On_SearchAndReplaceFilenames : On_SearchAndReplace, *this);
     }
+    // Mark (18) marks; Unmark (167) clears the list's marks.
     case 18:
     case 167:
-      return Raise(On_MarkOrUnmark, *this, row, true);
+      return Raise(On_MarkOrUnmark, *this, row, n == 18);
     case 19:
       return Raise(On_JoinOrUnjoin, *this, row, true, false);
     case 20:

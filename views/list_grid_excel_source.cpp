@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/window/system_colours.h"
 #include "views/printer_rec.h"
@@ -40,18 +41,36 @@ gridxls::TGvFont FontOf(const platform::TFont& font, platform::TColor colour, ui
   return result;
 }
 
+std::vector<int32_t> Lanes(int32_t first, int32_t last) {
+  std::vector<int32_t> lanes;
+  for (int32_t lane = first; lane <= last; ++lane) lanes.push_back(lane);
+  return lanes;
+}
+
+std::vector<int32_t> AscendingOnce(std::vector<int32_t> lanes) {
+  std::sort(lanes.begin(), lanes.end());
+  lanes.erase(std::unique(lanes.begin(), lanes.end()), lanes.end());
+  return lanes;
+}
+
 }  // namespace
+
+TGridExcelRange::TGridExcelRange(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow)
+    : fRows(Lanes(FirstRow, LastRow)), fColumns(Lanes(FirstCol, LastCol)) {}
+
+TGridExcelRange::TGridExcelRange(std::vector<int32_t> rows, std::vector<int32_t> columns)
+    : fRows(AscendingOnce(std::move(rows))), fColumns(AscendingOnce(std::move(columns))) {}
 
 TListGridExcelSource::TListGridExcelSource(TQMGvStringGrid& grid, const TGridExcelRange& range) : fGrid(grid) {
   const int32_t fixedCols = grid.FixedCols();
   for (int32_t c = 0; c < grid.ColCount(); ++c) {
-    const bool chosen = c < fixedCols || (c >= range.FirstCol && c <= range.LastCol);
+    const bool chosen = c < fixedCols || range.HasColumn(c);
     fHiddenCols.push_back(!chosen || grid.ColWidths(c) <= 0);
     if (!fHiddenCols.back()) ++fVisibleCols;
   }
   for (int32_t r = 0; r < grid.RowCount(); ++r) {
     const bool fixed = r < grid.FixedRows();
-    if (fixed || (r >= range.FirstRow && r <= range.LastRow)) fRows.push_back(r);
+    if (fixed || range.HasRow(r)) fRows.push_back(r);
     if (fixed) ++fFixedRows;
   }
   // The heading row, the header lines and the row numbers head every

@@ -2,13 +2,14 @@
 // (gridxls::TGvStringGrid). The list grid holds no text; every cell is
 // asked of the bound list through the display record the screen paints
 // from, with the text, colours, font, alignment and number format the
-// screen shows. Rows and columns outside the range being saved are hidden
+// screen shows. Rows and columns not chosen for the workbook are hidden
 // from the bridge (the list grid itself is left as it is); the fixed
 // heading row and row-number column always stay, and the bridge's start
 // row and column decide whether they are written. Those written repeat on
 // every printed page of the workbook.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,12 +19,20 @@
 
 namespace qm::views {
 
-// Grid rows and displayed column positions, inclusive.
-struct TGridExcelRange {
-  int32_t FirstCol = 0;
-  int32_t FirstRow = 0;
-  int32_t LastCol = 0;
-  int32_t LastRow = 0;
+// The grid rows and displayed column positions a workbook holds.
+class TGridExcelRange {
+public:
+  // Every row and column from (FirstCol, FirstRow) to (LastCol, LastRow).
+  TGridExcelRange(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow);
+  // The rows and columns listed, in any order and however often.
+  TGridExcelRange(std::vector<int32_t> rows, std::vector<int32_t> columns);
+
+  bool HasRow(int32_t row) const { return std::binary_search(fRows.begin(), fRows.end(), row); }
+  bool HasColumn(int32_t col) const { return std::binary_search(fColumns.begin(), fColumns.end(), col); }
+
+private:
+  std::vector<int32_t> fRows;     // ascending, each once
+  std::vector<int32_t> fColumns;  // ascending, each once
 };
 
 class TListGridExcelSource final : public gridxls::TGvStringGrid {

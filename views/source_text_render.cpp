@@ -61,29 +61,55 @@ TSharedSourceTextLooks SharedSourceTextLooks() {
 }
 
 void RenderSourceText(const TSourceTextRichEdit& text, const TSourceTextSetting& setting, platform::TRichEdit& edit) {
-  edit.Clear();
+  TSourceTextFill fill(text, setting);
+  while (fill.Step(static_cast<std::size_t>(fill.Total()))) {
+  }
+  fill.FinishInto(edit);
+}
+
+TSourceTextFill::TSourceTextFill(const TSourceTextRichEdit& text, const TSourceTextSetting& setting)
+    : fSetting(setting),
+      fMarkupHidden(text.MarkupHidden()),
+      fCharacters(fMarkupHidden ? text.ShownText() : text.Text()),
+      fLooks{AttributesOf(TLook::Plain, text, setting), AttributesOf(TLook::Grey, text, setting),
+             AttributesOf(TLook::KeyWord, text, setting)},
+      fSelectionColour(text.PlainLook().text) {
+  std::vector<TLook> looks(fCharacters.size(), TLook::Plain);
+  if (!fMarkupHidden) {
+    for (const TTextRange& range : text.GreyedMarkup()) Mark(looks, range, TLook::Grey);
+    for (const TTextRange& range : text.Highlights()) Mark(looks, range, TLook::KeyWord);
+  }
+  fLookOf.reserve(looks.size());
+  for (const TLook look : looks) fLookOf.push_back(static_cast<uint8_t>(look));
+  if (text.CurrentHighlight() >= 0 && !fMarkupHidden) {
+    const TTextRange range = text.Selection();
+    fSelectStart = ShownPlace(fCharacters, range.start);
+    fSelectLength = ShownPlace(fCharacters, range.start + range.length) - fSelectStart;
+  }
+}
+
+bool TSourceTextFill::Step(std::size_t characters) {
+  const std::size_t end = fDone + std::min(characters, fCharacters.size() - fDone);
+  // A run of one look cut by a step's end goes on in the next step: the
+  // edit joins what is appended in the look it has.
+  while (fDone < end) {
+    std::size_t to = fDone + 1;
+    while (to < end && fLookOf[to] == fLookOf[fDone]) ++to;
+    fDrawn.SelAttributes = fLooks[fLookOf[fDone]];
+    fDrawn.AppendText(std::u16string_view(fCharacters).substr(fDone, to - fDone));
+    fDone = to;
+  }
+  return fDone < fCharacters.size();
+}
+
+void TSourceTextFill::FinishInto(platform::TRichEdit& edit) {
   edit.WordWrap = true;
-  edit.RightAligned = setting.right_to_left;
-  if (text.MarkupHidden()) {
-    edit.SelAttributes = AttributesOf(TLook::Plain, text, setting);
-    edit.AppendText(text.ShownText());
-    return;
-  }
-  const std::u16string& characters = text.Text();
-  std::vector<TLook> looks(characters.size(), TLook::Plain);
-  for (const TTextRange& range : text.GreyedMarkup()) Mark(looks, range, TLook::Grey);
-  for (const TTextRange& range : text.Highlights()) Mark(looks, range, TLook::KeyWord);
-  std::size_t start = 0;
-  while (start < characters.size()) {
-    std::size_t end = start + 1;
-    while (end < characters.size() && looks[end] == looks[start]) ++end;
-    edit.SelAttributes = AttributesOf(looks[start], text, setting);
-    edit.AppendText(std::u16string_view(characters).substr(start, end - start));
-    start = end;
-  }
-  edit.SelectionColor = text.PlainLook().text;
+  edit.RightAligned = fSetting.right_to_left;
+  edit.TakeTextOf(fDrawn);
+  if (fMarkupHidden) return;
+  edit.SelectionColor = fSelectionColour;
   edit.SelectionBackColor = kCurrentHighlightBackground;
-  SelectCurrentHighlight(text, edit);
+  if (fSelectStart >= 0) edit.Select(fSelectStart, fSelectLength);
 }
 
 void SelectCurrentHighlight(const TSourceTextRichEdit& text, platform::TRichEdit& edit) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/window/rich_edit.h"
 #include "views/source_text_view.h"
@@ -40,6 +41,39 @@ struct TSharedSourceTextLooks {
 TSharedSourceTextLooks SharedSourceTextLooks();
 
 void RenderSourceText(const TSourceTextRichEdit& text, const TSourceTextSetting& setting, platform::TRichEdit& edit);
+
+// The same drawing a step at a time, so that a long text's drawing can let
+// the window answer, say how far it has got and stop between steps. The
+// steps draw into an edit of the fill's own, which the shown edit takes at
+// the end: a shown edit brought up to date after each step would be laid
+// out again and again. What is drawn never depends on the steps' sizes.
+// The fill keeps its own copy of what it draws: the text may change while
+// the window answers.
+class TSourceTextFill {
+public:
+  TSourceTextFill(const TSourceTextRichEdit& text, const TSourceTextSetting& setting);
+  // Draws up to `characters` more characters; false once all are drawn.
+  bool Step(std::size_t characters);
+  int64_t Done() const { return static_cast<int64_t>(fDone); }
+  int64_t Total() const { return static_cast<int64_t>(fCharacters.size()); }
+  // The edit shows what has been drawn (all of it, or what a stop left),
+  // the highlight stepped to selected.
+  void FinishInto(platform::TRichEdit& edit);
+
+private:
+  TSourceTextSetting fSetting;
+  bool fMarkupHidden;
+  std::u16string fCharacters;
+  // Each character's look: plain, grey or a key word's.
+  std::vector<platform::TTextAttributes> fLooks;
+  std::vector<uint8_t> fLookOf;
+  platform::TColor fSelectionColour;
+  // The highlight stepped to, as the edit counts places; none when start < 0.
+  int32_t fSelectStart = -1;
+  int32_t fSelectLength = 0;
+  std::size_t fDone = 0;
+  platform::TRichEdit fDrawn;
+};
 // The edit selects the highlight stepped to, which scrolls it into view;
 // nothing while none is reached or the markup is hidden.
 void SelectCurrentHighlight(const TSourceTextRichEdit& text, platform::TRichEdit& edit);

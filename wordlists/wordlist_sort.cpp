@@ -256,8 +256,8 @@ void TQMWordList::DoASort(int32_t ACol, int32_t start, int32_t finish, bool with
   if (Count() > kProgressThreshold) {
     platform::textsett_rec32 shared;
     platform::GetTextSettings(shared);
-    ProgressMessage(platform::ResourceText("_QMSort") + u": " + WordlistSortKeyName(fcurrentsort[0]) + u" (" +
-                    shared.LanguageName() + u")");
+    ProgressLongMessage(platform::ResourceText("_QMSort") + u": " + WordlistSortKeyName(fcurrentsort[0]) + u" (" +
+                        shared.LanguageName() + u")");
   }
   TQMBaseList::DoASort(ACol, start, finish, with_undo);
 }

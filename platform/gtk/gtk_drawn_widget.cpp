@@ -120,10 +120,13 @@ public:
       fGrid = true;
       grid->RightEdgeCover = AddRowsBar(overlay);
       fCols = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
-      GtkWidget* cols_bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, fCols);
-      gtk_widget_set_valign(cols_bar, GTK_ALIGN_END);
-      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), cols_bar);
+      fColsBar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, fCols);
+      gtk_widget_set_valign(fColsBar, GTK_ALIGN_END);
+      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), fColsBar);
       g_signal_connect(fCols, "value-changed", G_CALLBACK(OnColsScrolled), this);
+      gint bar_height = 0;
+      gtk_widget_get_preferred_height(fColsBar, &bar_height, nullptr);
+      grid->BottomEdgeCover = bar_height;
     } else if (auto* rows = dynamic_cast<TScrolledRows*>(&control)) {
       rows->RightEdgeCover = AddRowsBar(overlay);
     }
@@ -167,6 +170,15 @@ private:
     }
     auto* grid = dynamic_cast<TDrawGrid*>(&control);
     if (grid == nullptr) return;
+    // The same for a grid's two bars: the rows in view whole are those
+    // above the bar along the bottom.
+    const int32_t right = std::max(grid->RightEdgeCover, gtk_widget_get_allocated_width(fRowsBar));
+    const int32_t bottom = std::max(grid->BottomEdgeCover, gtk_widget_get_allocated_height(fColsBar));
+    if (right != grid->RightEdgeCover || bottom != grid->BottomEdgeCover) {
+      grid->RightEdgeCover = right;
+      grid->BottomEdgeCover = bottom;
+      gtk_widget_queue_draw(fArea);
+    }
     if (grid->NeedsPainting()) gtk_widget_queue_draw(fArea);
     Configure(fRows, grid->TopRow() - grid->FixedRows(), grid->RowCount() - grid->FixedRows(),
               grid->VisibleRowCount());
@@ -310,6 +322,7 @@ private:
   GtkAdjustment* fRows = nullptr;
   GtkWidget* fRowsBar = nullptr;
   GtkAdjustment* fCols = nullptr;
+  GtkWidget* fColsBar = nullptr;
 };
 
 }  // namespace

@@ -218,11 +218,13 @@ void TDrawGrid::MoveColumn(int32_t from, int32_t to) {
 // --- view --------------------------------------------------------------
 
 TGridAxis TDrawGrid::ColumnAxis() const {
-  return {fFixedCols, ColCount(), Width(), GridLineWidth, [this](int32_t col) { return ColWidths(col); }};
+  return {fFixedCols, ColCount(), Width() - RightEdgeCover, GridLineWidth,
+          [this](int32_t col) { return ColWidths(col); }};
 }
 
 TGridAxis TDrawGrid::RowAxis() const {
-  return {fFixedRows, fRowCount, Height(), GridLineWidth, [this](int32_t row) { return RowHeights(row); }};
+  return {fFixedRows, fRowCount, Height() - BottomEdgeCover, GridLineWidth,
+          [this](int32_t row) { return RowHeights(row); }};
 }
 
 void TDrawGrid::SetTopLeft(int32_t col, int32_t row) {

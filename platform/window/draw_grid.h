@@ -75,9 +75,11 @@ public:
   int32_t FillingColumn() const { return fFillingColumn; }
   void SetFillingColumn(int32_t column);
   int32_t OwnColWidth(int32_t col) const;
-  // Pixels along the right edge that the screen covers (a scroll bar laid
-  // over the grid): the filling column stops short of them.
+  // Pixels along the right and the bottom edge that the screen covers
+  // (scroll bars laid over the grid): the filling column stops short of
+  // the right one, and a cell is in view whole only above and left of them.
   int32_t RightEdgeCover = 0;
+  int32_t BottomEdgeCover = 0;
 
   // --- sizes measured when first read ----------------------------------
   // The measures are called later, on the grid's thread, and must depend

@@ -60,6 +60,12 @@ void TRichEdit::Clear() {
   TextChanged();
 }
 
+void TRichEdit::TakeTextOf(TRichEdit& other) {
+  fParagraphs = std::exchange(other.fParagraphs, std::vector<TRichParagraph>(1));
+  other.TextChanged();
+  TextChanged();
+}
+
 int TRichEdit::LineCount() const {
   const auto count = static_cast<int>(fParagraphs.size());
   return fParagraphs.back().Runs.empty() ? count - 1 : count;

@@ -71,6 +71,10 @@ public:
   void AddLine(const std::u16string& text);
   // Also drops the selection and scrolls back to the top.
   void Clear();
+  // The text of `other`, its looks and paragraphs, in place of this one's
+  // (as Clear, the selection dropped), in one change: a text filled
+  // elsewhere a piece at a time is laid out once. `other` is left empty.
+  void TakeTextOf(TRichEdit& other);
 
   // The paragraphs; the last one is still being written and is not a
   // line while it is empty.

@@ -27,6 +27,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/rt/utf.h"
 #include "platform/window/edit.h"
+#include "platform/window/form.h"
 #include "platform/window/memo.h"
 #include "platform/window/screen.h"
 #include "tests/platform/rt/temp_folder.h"
@@ -159,6 +160,26 @@ TEST_F(CommonCommandsTest, CheckMarksToggleInTheSharedSettingsWhateverTheCommand
   const bool plain = platform::GetMenuItemChecked(3);
   Command(3);
   EXPECT_EQ(platform::GetMenuItemChecked(3), plain) << "not checkable";
+}
+
+// Column Totals' mark tells whether the list shown has its totals, which
+// are computed only when asked for: the mark is not kept for the next run,
+// and a run starts with it off where an earlier run kept it on.
+TEST_F(CommonCommandsTest, TheColumnTotalsMarkIsNotKeptForTheNextRun) {
+  ASSERT_TRUE(CheckableMenuItems().Contains(kColumnTotalsCommand));
+  platform::SetMenuItemChecked(kColumnTotalsCommand, false);
+  Command(kColumnTotalsCommand);
+  EXPECT_TRUE(platform::GetMenuItemChecked(kColumnTotalsCommand)) << "toggled for this run";
+  // The next run reads what was kept.
+  platform::SetSettingsFolder(platform::DefaultSettingsFolder());
+  EXPECT_FALSE(platform::GetMenuItemChecked(kColumnTotalsCommand));
+
+  platform::SetMenuItemChecked(kColumnTotalsCommand, true);
+  SaveAndRestart();
+  ASSERT_TRUE(platform::GetMenuItemChecked(kColumnTotalsCommand));
+  platform::TForm window;
+  InitialiseFromSettingsLibrary(window);
+  EXPECT_FALSE(platform::GetMenuItemChecked(kColumnTotalsCommand));
 }
 
 TEST_F(CommonCommandsTest, CloseSetsTheClosingFlagAndTheAcknowledgementIsKept) {

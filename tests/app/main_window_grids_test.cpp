@@ -111,6 +111,21 @@ TEST_F(MainWindowGrids, MarkedRowsAreJoinedUnderTheFirst) {
   EXPECT_FALSE(KeyWords().HasJoinedEntries(0)) << "a join is undone like any edit";
 }
 
+// Edit > Marking > Unmark clears the marks, wherever the current row is.
+TEST_F(MainWindowGrids, UnmarkClearsEveryMark) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  for (const int32_t row : {FirstDataRow(), FirstDataRow() + 2}) {
+    grid.SelectACell(kWordCol, row);
+    Command(18);
+  }
+  ASSERT_EQ(KeyWords().MarcacoesExistentes, 2);
+  grid.SelectACell(kWordCol, FirstDataRow() + 4);
+  Command(167);
+  EXPECT_EQ(KeyWords().MarcacoesExistentes, 0);
+  for (int32_t entry = 0; entry < KeyWords().Count(); ++entry)
+    EXPECT_EQ(KeyWords().GetMarcacao(entry), 0) << "entry " << entry;
+}
+
 TEST_F(MainWindowGrids, ARowDraggedOntoAnotherRowsLemmaColumnIsJoinedToIt) {
   views::TQMGvStringGrid& grid = KeyWordGrid();
   const auto centre = [&](int32_t col, int32_t row) {

@@ -185,6 +185,26 @@ TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridWithTheHeadingsChosenAnd
   }
 }
 
+// The same with rows 1 to 3 of the key-word column selected: the dialog
+// ticks "selection only" and names the heading row and those rows, the
+// row numbers and that column; the workbook holds those and nothing else.
+TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheRowsAndColumnsChosen) {
+  SaveWordListOfNWords(PathOf("speech.lst"), 10);
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "grid KWs select 1 1 1 3\ncommand 199\n"
+                                                    "set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/chosen.xls\n"
+                                                    "click TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
+                       "_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  // The cells that hold something, row by row: the heading row, then the
+  // first three rows, the key words of highest keyness.
+  EXPECT_EQ(XlrdSays("s = b.sheet_by_index(0); "
+                     "print([[v for v in s.row_values(r) if v != ''] for r in range(s.nrows) if any(s.row_values(r))])",
+                     fFolder / "chosen.xls"),
+            "[['N', 'Key word'], [1.0, 'WG'], [2.0, 'WF'], [3.0, 'WE']]\n")
+      << ProgramSaid();
+}
+
 // Compute > Column totals, then Save As > Excel at once: the workbook's
 // statistics are those of the list's rows (they were 0 while the export
 // read the headings the grid had copied before the totals were computed).

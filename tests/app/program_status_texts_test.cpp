@@ -111,5 +111,20 @@ TEST_F(ProgramScriptTest, EachReadingOfTheTextNamesIt) {
   EXPECT_EQ(namings("script line 2: page plot", "script line 3"), 1) << "the plot\n" << transcript;
 }
 
+// A word list of more than 2,048 words sorted while its key words are
+// made says so, with the sort and the language, on the long-message panel,
+// never on the short one.
+TEST_F(ProgramScriptTest, AWordListsSortIsSaidOnTheLongMessagePanel) {
+  WriteTextOfNewWords(PathOf("many.txt"), 3000, "alpha zeta omega");
+  std::filesystem::create_directories(fFolder / "home");
+  std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
+  ASSERT_EQ(RunProgram("wait-idle\nquit\n", "", QM_KEYWORDS_PROGRAM, "'" + PathOf("many.txt") + "'"), 0)
+      << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  EXPECT_NE(transcript.find("status REzuzOdeZadaz panel 8: \"Sort: alphabetical (English)\""), std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("panel 3: \"Sort: "), std::string::npos) << transcript;
+}
+
 }  // namespace
 }  // namespace qm::app::testing

@@ -98,8 +98,10 @@ TEST_F(ConcPlotTest, RowsHoldTheHitsWordNumbersAndTheirDispersion) {
   EXPECT_NEAR(overall.data.dispersion_value, 1.0 - (std::sqrt(0.75) / 1.5) / std::sqrt(3.0), 1e-6);
   EXPECT_TRUE(holder_->work_done.Plot_computed);
 
+  // Numbers are read by entry; the grid shows the overall row first.
   EXPECT_FLOAT_EQ(Plots().NumericalData(TConcPlotList::kPer1000Column, 1), 200.0f);
-  EXPECT_FLOAT_EQ(Plots().NumericalData(TConcPlotList::kHitsColumn, 0), 6.0f);
+  EXPECT_FLOAT_EQ(Plots().NumericalData(TConcPlotList::kHitsColumn, 0), 4.0f);
+  EXPECT_FLOAT_EQ(Plots().ShownRowNumber(TConcPlotList::kHitsColumn, 0), 6.0f);
 }
 
 TEST_F(ConcPlotTest, OneTextAndOneSearchWordShowNoOverallRow) {

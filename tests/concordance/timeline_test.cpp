@@ -118,12 +118,13 @@ TEST_F(TimelineTest, HitsAndWordsPerPeriod) {
   EXPECT_EQ(overall.max_words, 6);
   EXPECT_EQ(overall.label, u"Overall");
 
-  // Two rows: the grid shows the overall record first.
+  // Two rows, shown below the overall record: numbers are read by entry,
+  // the overall record being no entry.
   TTimelineList& list = holder_->TimeLineList();
-  EXPECT_EQ(list.OnNumericalData(3, 0), 4.0f);
-  EXPECT_EQ(list.OnNumericalData(3, 1), 3.0f);
-  EXPECT_EQ(list.OnNumericalData(2, 2), 6.0f);
-  EXPECT_EQ(list.OnNumericalData(3, 3), 0.0f);
+  EXPECT_EQ(list.OnNumericalData(3, 0), 3.0f);
+  EXPECT_EQ(list.OnNumericalData(3, 1), 1.0f);
+  EXPECT_EQ(list.OnNumericalData(2, 1), 6.0f);
+  EXPECT_EQ(list.OnNumericalData(3, 2), 0.0f);
 }
 
 TEST_F(TimelineTest, LinesOfUnknownTextsAndUndatedRangesAreSkipped) {

@@ -96,9 +96,11 @@ TEST_F(KWPlotTest, EachKeyWordIsPlottedAtItsWordNumbers) {
   EXPECT_EQ(Positions(*overall.plot_positions), (std::vector<int32_t>{2, 7, 11, 17, 21}));
   // Offsets 1, 6, 10, 16, 20: counts 1,2,1,1.
   EXPECT_NEAR(overall.data.dispersion, 1.0 - (std::sqrt(0.1875) / 1.25) / std::sqrt(3.0), 1e-6);
-  // Grid row 0 is the overall row.
+  // Grid row 0 is the overall row; the numbers read by entry are the key
+  // words' alone.
   EXPECT_EQ(plots_.PlotData(0).hits, 5);
-  EXPECT_FLOAT_EQ(plots_.NumericalData(TKWPlotList::kHitsColumn, 0), 5.0f);
+  EXPECT_FLOAT_EQ(plots_.ShownRowNumber(TKWPlotList::kHitsColumn, 0), 5.0f);
+  EXPECT_FLOAT_EQ(plots_.NumericalData(TKWPlotList::kHitsColumn, 0), static_cast<float>(plots_.Entry(0)->data.hits));
 }
 
 // Words holding characters of the search syntax are found as they stand,

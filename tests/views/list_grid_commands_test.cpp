@@ -144,7 +144,7 @@ TEST_F(ListGridCommandsTest, EachCommandNumberRaisesItsOwnerEvent) {
       {16, "On_Search" + Args({col, 2})},
       {17, "On_SearchAndReplace"},
       {18, "On_MarkOrUnmark(2,1)"},
-      {167, "On_MarkOrUnmark(2,1)"},
+      {167, "On_MarkOrUnmark(2,0)"},
       {19, "On_JoinOrUnjoin(2,1,0)"},
       {20, "On_JoinOrUnjoin(2,0,0)"},
       {47, "On_JoinOrUnjoin(2,0,1)"},

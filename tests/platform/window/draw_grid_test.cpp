@@ -9,6 +9,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/window/draw_grid.h"
+#include "platform/window/keys.h"
 #include "tests/platform/window/grid_fixture.h"
 
 namespace qm::platform {
@@ -127,6 +128,21 @@ TEST_F(DrawGridTest, ScrollingStopsWhereTheLastRowIsWhollyInView) {
   grid.FocusCell(1, 2, false);
   EXPECT_EQ(grid.TopRow(), 2);
   EXPECT_EQ(changes, 2);
+}
+
+// Bars laid over the right and bottom edges: Ctrl+End brings the last cell
+// into view whole beside and above them.
+TEST_F(DrawGridTest, CtrlEndShowsTheLastCellWholeClearOfTheBars) {
+  grid.RightEdgeCover = 15;
+  grid.BottomEdgeCover = 20;  // 80 pixels: the heading and two rows whole
+  EXPECT_EQ(grid.VisibleRowCount(), 2);
+  uint16_t key = VK_END;
+  grid.KeyDown(key, ssCtrl);
+  EXPECT_EQ(grid.Row(), 19);
+  const TRect cell = grid.CellRect(4, 19);
+  ASSERT_FALSE(cell.IsEmpty());
+  EXPECT_LE(cell.Bottom, grid.Height() - grid.BottomEdgeCover);
+  EXPECT_LE(cell.Right, grid.Width() - grid.RightEdgeCover);
 }
 
 TEST_F(DrawGridTest, CellRectanglesAndHitTestingFollowTheView) {

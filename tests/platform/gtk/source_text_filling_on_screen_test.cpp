@@ -1,0 +1,123 @@
+// The source-text page filled with a long text on the screen: the page
+// fills a step at a time, so the window answers meanwhile, the per cent on
+// the status bar moves, and a double click on the status bar offers to
+// stop the filling where it has got to; Yes stops it there, the text
+// filled so far shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/colour_box.h"
+#include "tests/platform/ui/ui_test_files.h"
+#include "tests/test_event_waits.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "a," 400,000 times: a text of as many key words, whose page takes long
+// to fill.
+constexpr int kKeyWordsInTheText = 400000;
+// The status bar, from the window's bottom left.
+constexpr int kStatusBarX = 20, kStatusBarFromBottom = 10;
+constexpr const char* kProgressPanel = "status REzuzOdeZadaz panel 2: ";
+// The key word reached, in the plain text's colour on orange.
+constexpr TColor kReachedKeyWordBackground = 0x0099FF;
+
+// What the program said since the text was asked for.
+std::string SinceAsked(const std::string& said) {
+  const std::size_t asked = said.find("command 40");
+  return asked == std::string::npos ? std::string() : said.substr(asked);
+}
+
+// What the program said while the page filled: from the end of the text's
+// load (its per cent emptied) on.
+std::string WhileFilling(const std::string& said) {
+  const std::string since = SinceAsked(said);
+  const std::size_t loaded = since.find(std::string(kProgressPanel) + "\"\"");
+  return loaded == std::string::npos ? std::string() : since.substr(loaded + 1);
+}
+
+// The per cents said while the page filled, in order.
+std::vector<int> PerCentsFilled(const std::string& said) {
+  const std::string filling = WhileFilling(said);
+  const std::regex per_cent(std::string(kProgressPanel) + "\"([0-9]+)%\"");
+  std::vector<int> per_cents;
+  for (auto it = std::sregex_iterator(filling.begin(), filling.end(), per_cent); it != std::sregex_iterator(); ++it)
+    per_cents.push_back(std::stoi((*it)[1]));
+  return per_cents;
+}
+
+TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) {
+  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+  std::ofstream(Home() / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
+  const fs::path text = fFolder / "acomma.txt";
+  {
+    std::ofstream out(text);
+    for (int i = 0; i < kKeyWordsInTheText; ++i) out << "a,";
+  }
+  // On the source-text page, its text asked for: the key word's places.
+  const fs::path script = fFolder / "run.qmscript";
+  std::ofstream(script) << "page \"source text\"\n"
+                           "command 40\n";
+  TProgramRun program(fScreen, fFolder, {text.string()},
+                      {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
+  // Few of the text's words are in the reference corpus: the person is
+  // warned as the key words are made, before the script runs.
+  AnswerDialogs("^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); });
+  if (HasFatalFailure()) return;
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  // The text read and its key words found, the page begins to fill; the
+  // program is held there while the status bar is double-clicked.
+  test_support::TFileChanges changes;
+  changes.Watch(fFolder / "stderr.txt", IN_MODIFY);
+  ASSERT_TRUE(test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs),
+                                      [&] { return !PerCentsFilled(program.Errors()).empty(); }))
+      << program.Errors();
+  ASSERT_TRUE(program.Hold()) << "the program ended; it said: " << program.Errors();
+  ASSERT_LT(PerCentsFilled(program.Errors()).back(), 50)
+      << "the page was nearly filled before the test could act; the program said: " << program.Errors();
+  const auto size = fScreen.WindowSize(window);
+  ASSERT_TRUE(size.has_value());
+  ASSERT_TRUE(fScreen.DoubleClick(window, kStatusBarX, size->second - kStatusBarFromBottom));
+  ASSERT_TRUE(program.GoOn());
+  // The question comes while the page fills, at the per cent reached.
+  const std::string question = fScreen.WaitForWindow("^Confirm", kWindowMs);
+  ASSERT_FALSE(question.empty()) << "no offer to stop; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.AnswerUntilGone(question, [&] { return fScreen.PressKeys(question, "alt+y"); }, kWindowMs));
+  // Every key word was found before the page began to fill.
+  ASSERT_TRUE(program.WaitForErrors(std::to_string(kKeyWordsInTheText) + " found\"", kWindowMs)) << program.Errors();
+  const std::string filling = WhileFilling(program.Errors());
+  std::smatch asked;
+  ASSERT_TRUE(std::regex_search(filling, asked, std::regex("Stop at ([0-9]+)%"))) << filling;
+  // The per cent moved step by step, to the one asked at, and the filling
+  // stopped there, short of the end.
+  const std::vector<int> per_cents = PerCentsFilled(program.Errors());
+  EXPECT_GT(std::stoi(asked[1]), 0) << "the per cent did not move";
+  EXPECT_TRUE(std::is_sorted(per_cents.begin(), per_cents.end())) << filling;
+  EXPECT_EQ(per_cents.back(), std::stoi(asked[1])) << "the filling went on: " << filling;
+  // The page shows the text filled so far, its first key word reached.
+  const fs::path png = fFolder / "source-text-filling-stopped.png";
+  EXPECT_TRUE(fScreen.WaitForPicture(
+      png,
+      [&](const fs::path& screen) {
+        return fScreen.WindowPicture(window, screen) &&
+               BoxOfColour(ReadPng(screen.string()), kReachedKeyWordBackground).Found();
+      },
+      kWindowMs))
+      << "no key word shown reached; the program said: " << program.Errors();
+  KeepPicture(png);
+  ExpectCleanExit(program, window);
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
