@@ -113,18 +113,23 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
   }
   UpdatePlace(form);
   const bool asked_to_show = form.Showings() != fShowings;
-  fShowings = form.Showings();
+  // A window raised and focused while one of the program's menus is open
+  // covers the menu: with no window manager nothing raises the menu again,
+  // and it never paints, the keyboard still the menu's. Such a showing
+  // waits for the menu to close; the update that follows makes it.
+  const bool showing_waits = asked_to_show && gtk_widget_get_visible(fWindow) && AMenuIsOpen();
+  if (!showing_waits) fShowings = form.Showings();
   if (!gtk_widget_get_visible(fWindow)) {
     gtk_widget_show(fLayout);
     gtk_widget_show(fBox);
     gtk_window_present(Window());
-  } else if (asked_to_show) {
+  } else if (asked_to_show && !showing_waits) {
     // Shown again while open (a window the command fills anew): it comes
     // to the front rather than staying behind the window it was asked from.
     gtk_window_present(Window());
   }
   if (!fMarked) fMarked = MarkFormWindow(fWindow, fForm);
-  UpdateFocus(form, asked_to_show);
+  UpdateFocus(form, asked_to_show && !showing_waits);
 }
 
 void TGtkFormWindow::UpdateSize(TForm& form) {

@@ -137,6 +137,19 @@ void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::fun
   gtk_menu_popup_at_pointer(GTK_MENU(popup), trigger);
 }
 
+bool AMenuIsOpen() {
+  // GTK shows every menu in a pop-up window of its own.
+  GList* windows = gtk_window_list_toplevels();
+  bool open = false;
+  for (GList* listed = windows; listed != nullptr && !open; listed = listed->next) {
+    GtkWindow* window = GTK_WINDOW(listed->data);
+    open = gtk_window_get_window_type(window) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(GTK_WIDGET(window)) &&
+           GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(window)));
+  }
+  g_list_free(windows);
+  return open;
+}
+
 std::string MenuSignature(const TMenu& menu) {
   std::string out;
   AppendSignature(menu.Items(), out);

@@ -27,6 +27,10 @@ GtkWidget* BuildMenuBar(const TMenu& menu, const TMenuSource& source, const std:
 void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen,
                     const GdkEvent* trigger);
 
+// Whether one of the program's menus stands open on the screen: a menu of
+// a bar, a pop-up menu, a list that drops down as a menu.
+bool AMenuIsOpen();
+
 // Everything of the menu a GTK menu shows; equal signatures need no rebuild.
 std::string MenuSignature(const TMenu& menu);
 
