@@ -206,22 +206,26 @@ void TGtkFormWindow::UpdateMenu(TForm& form) {
   // closes; an item it changed is refused (see OnItemActivate).
   if (fMenuBar != nullptr && gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(fMenuBar)) != nullptr) return;
   fMenuSignature = signature;
+  const TWindowHandle handle = fForm;
+  const TMenuSource source = [handle]() -> TMenu* {
+    auto* owner = dynamic_cast<TForm*>(FindWindowTarget(handle));
+    return owner == nullptr ? nullptr : owner->Menu;
+  };
+  const auto chosen = [this] {
+    // GTK has ticked its own item: the menu is built again from the
+    // layer's marks.
+    fMenuSignature.clear();
+    NoteUserAction();
+  };
+  // Titles that stay stay where they stand, their menus built anew: a bar
+  // built anew stands unplaced until the next layout, and a click on a
+  // title that came as the menu changed (work ending under it) was taken
+  // by nothing.
+  if (fMenuBar != nullptr && form.Menu != nullptr && RefillMenuBar(fMenuBar, *form.Menu, source, chosen)) return;
   if (fMenuBar != nullptr) gtk_widget_destroy(fMenuBar);
   fMenuBar = nullptr;
   if (form.Menu == nullptr) return;
-  const TWindowHandle handle = fForm;
-  fMenuBar = BuildMenuBar(
-      *form.Menu,
-      [handle]() -> TMenu* {
-        auto* owner = dynamic_cast<TForm*>(FindWindowTarget(handle));
-        return owner == nullptr ? nullptr : owner->Menu;
-      },
-      [this] {
-        // GTK has ticked its own item: the menu is built again from the
-        // layer's marks.
-        fMenuSignature.clear();
-        NoteUserAction();
-      });
+  fMenuBar = BuildMenuBar(*form.Menu, source, chosen);
   gtk_box_pack_start(GTK_BOX(fBox), fMenuBar, FALSE, FALSE, 0);
   gtk_widget_show_all(fMenuBar);
   Screen().SetMenuBarHeight(MenuBarHeight());

@@ -22,6 +22,10 @@ using TMenuSource = std::function<TMenu*()>;
 
 // chosen runs after the layer's item was clicked.
 GtkWidget* BuildMenuBar(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen);
+// Brings a bar BuildMenuBar made in step with the menu when its titles
+// show as they did: they stay, and the menus under them are built anew.
+// False, the bar left as it was, when the titles changed.
+bool RefillMenuBar(GtkWidget* bar, const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen);
 // Shows the menu at the pointer (not at all when no item is visible); it
 // destroys itself once closed.
 void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen,

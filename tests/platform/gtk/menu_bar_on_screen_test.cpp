@@ -2,7 +2,8 @@
 // while one of the bar's menus is open (long work ending under it, say)
 // waits for that menu to close, and an item changed meanwhile is not run
 // for the one the menu shows. Built again at once, the bar took the open
-// menu down as it showed, and the person's choice in it was lost. A form
+// menu down as it showed, and the person's choice in it was lost. A click on
+// a title that comes as the menu changes opens the menu as changed. A form
 // shown again while a menu is open (work that ends shows its window)
 // comes to the front only once the menu has closed: raised at once, with
 // no window manager to keep the menu above it, it covered the menu, which
@@ -223,6 +224,39 @@ TEST(MenuBarOnScreen, AFormShownAgainWhileItsMenuIsOpenComesToTheFrontOnceTheMen
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
   EXPECT_EQ(RunInChild([&] { return ShowingAgainWhileTheMenuIsOpen(screen); }, kWindowMs * 2), "");
+}
+
+// A click on the menu's title that comes as the form's menu changes (work
+// that ends under it enables its items), taken once the bar is brought in
+// step with the change.
+std::string ClickOnATitleAsTheMenuChanges(const TVirtualScreen& screen) {
+  UseScreen(screen);
+  const TScreenDisplay display;
+  if (!display.OnScreen()) return "not on the screen";
+  TApplication application;
+  TMainMenu menu;
+  TMenuItem& plot = menu.Items().Add(u"&Compute").Add(u"&Plot");
+  plot.OnClick = [] {};
+  plot.Enabled = false;
+  TForm& form = FormWithMenu(application, menu);
+  form.Show();
+  if (!ServeScreenUntil([] { return MappedWindow(kTitle) != nullptr && ShownItem(0); }))
+    return "the form's menu bar was not shown";
+  // The click waits in the program's queue while the menu changes.
+  if (!screen.Click(std::to_string(XWindowOfWidget(MappedWindow(kTitle))), 20, 10, false))
+    return "no click on the menu's title";
+  plot.Enabled = true;
+  gdk_display_sync(gdk_display_get_default());
+  // Served until the click is handled: a menu opened, or no event left.
+  ServeScreenUntil([] { return OpenMenu(false) != nullptr || !gdk_events_pending(); });
+  if (OpenMenu(false) == nullptr) return "the click on the menu's title opened nothing";
+  return ShownItem(0) == TShownItem{"_Plot", true} ? "" : "the menu opened does not show its item enabled";
+}
+
+TEST(MenuBarOnScreen, AClickOnATitleAsTheMenuChangesOpensTheMenuAsChanged) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&] { return ClickOnATitleAsTheMenuChanges(screen); }, kWindowMs * 2), "");
 }
 
 TEST(MenuBarOnScreen, AChangeWhileAMenuIsOpenShowsOnceItClosesAndTheChoiceInItIsTakenAsShown) {
