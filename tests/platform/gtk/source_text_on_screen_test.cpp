@@ -152,7 +152,7 @@ TEST_F(SourceTextOnScreen, TheNextArrowScrollsToTheNextKeyWord) {
   TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  ASSERT_TRUE(WaitForFile(fFolder / "source-text-reached.png", kWindowMs))
+  ASSERT_TRUE(fScreen.WaitForFile(fFolder / "source-text-reached.png", kWindowMs))
       << "the script did not reach the page; the program said: " << program.Errors();
   // The screen drawn after the program's own picture, the key word reached.
   TBox first;
@@ -398,7 +398,7 @@ TEST_F(SourceTextOnScreen, ThePageOpensOnItsFirstKeyWordFarDownWithItsOwnStatus)
   TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  ASSERT_TRUE(WaitForFile(fFolder / "opened.png", kWindowMs))
+  ASSERT_TRUE(fScreen.WaitForFile(fFolder / "opened.png", kWindowMs))
       << "the script did not reach the page; the program said: " << program.Errors();
   TBox first;
   const bool first_shown = fScreen.WaitForPicture(

@@ -3,10 +3,14 @@
 #include "tests/platform/gtk/windows_in_process.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/window/clock.h"
 #include "platform/window/display_backend.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/gtk/unpainted_windows.h"
 
 namespace qm::platform::testing {
 
@@ -22,8 +26,19 @@ GtkWidget* MappedWindow(const char* title) {
 }
 
 bool ServeScreenUntil(const std::function<bool()>& done) {
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !done() && SystemClock().NowMs() < end;)
+  // This process's windows, served here, paint; one covered by another of
+  // them that it belongs above never shows, and could only run out the
+  // ceiling.
+  const char* display = std::getenv("DISPLAY");
+  TUnpaintedWindows unpainted(display == nullptr ? "" : display, TUnpaintedWindows::TWhose::ThisProcessToo);
+  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !done() && SystemClock().NowMs() < end;) {
     DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+    if (const std::optional<TUnpaintedWindow> window = unpainted.Look()) {
+      std::fprintf(stderr, "a window stays on the screen %s: \"%s\" (window %s, %s)%s\n", window->why.c_str(),
+                   window->title.c_str(), window->window.c_str(), window->kind.c_str(), window->under.c_str());
+      return false;
+    }
+  }
   return done();
 }
 

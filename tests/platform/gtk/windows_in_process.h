@@ -12,7 +12,10 @@ namespace qm::platform::testing {
 GtkWidget* MappedWindow(const char* title);
 
 // Serves the screen's events until done() holds, for at most kWindowMs (a
-// ceiling that only catches a hang); whether done() holds then.
+// ceiling that only catches a hang); whether done() holds then. A window
+// of this process that stays on the screen covered by another of its
+// windows that it belongs above (a menu under a form; TUnpaintedWindows)
+// ends it within a minute, false, the window named on standard error.
 bool ServeScreenUntil(const std::function<bool()>& done);
 
 }  // namespace qm::platform::testing
