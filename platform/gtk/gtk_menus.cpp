@@ -111,6 +111,7 @@ void AppendSignature(const TMenuItem& item, int depth, std::string& out) {
   }
 }
 
+// Deeper than any menu nests.
 constexpr int kEveryLevel = 64;
 // Where a bar keeps the signature of the titles it shows.
 constexpr char kTitlesKey[] = "qm-titles";

@@ -255,17 +255,16 @@ public:
           position, "changed",
           G_CALLBACK(+[](gpointer data) { static_cast<TRichWidget*>(data)->PlaceSelectionOnceLaidOut(); }), this);
     // Until the person moves the view: the wheel, a click or a key in the
-    // text, the scroll bars.
+    // text or on a scroll bar. Each hears the event before the scrolled
+    // window scrolls for it.
     const GCallback moved = G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
       static_cast<TRichWidget*>(data)->fPlacing = false;
       return FALSE;
     });
-    g_signal_connect(scrolled, "scroll-event", moved, this);
-    g_signal_connect(fView, "button-press-event", moved, this);
-    g_signal_connect(fView, "key-press-event", moved, this);
-    for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)),
-                           gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled))})
-      g_signal_connect(bar, "button-press-event", moved, this);
+    for (GtkWidget* hand_on : {fView, gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)),
+                               gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled))})
+      for (const char* event : {"scroll-event", "button-press-event", "key-press-event"})
+        g_signal_connect(hand_on, event, moved, this);
     SetWidget(scrolled);
   }
   ~TRichWidget() override {
