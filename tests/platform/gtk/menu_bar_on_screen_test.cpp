@@ -213,10 +213,15 @@ std::string ShowingAgainWhileTheMenuIsOpen(const TVirtualScreen& screen) {
   std::string wrong;
   if (!StandsAbove(screen.Display(), popup, main)) wrong += "the form shown again covers its open menu; ";
   if (OpenMenu(false) != opened) wrong += "the form shown again took its menu down; ";
-  // The person closes the menu: the form comes to the front then.
+  // The person closes the menu: the form comes to the front in the update
+  // that follows, as the program's loop makes one after each event; held
+  // until some later event, it would stay behind meanwhile.
   if (!screen.Run("xdotool key Escape")) return wrong + "no key for the menu";
-  if (!ServeScreenUntil([&] { return OpenMenu(false) == nullptr && StandsAbove(screen.Display(), main, other); }))
-    wrong += "the form shown again did not come to the front once the menu closed; ";
+  if (!ServeScreenUntil([] { return OpenMenu(false) == nullptr; })) return wrong + "Escape did not close the menu";
+  DisplayBackend()->Wait(SystemClock().NowMs());
+  gdk_display_sync(gdk_display_get_default());
+  if (!StandsAbove(screen.Display(), main, other))
+    wrong += "the form shown again did not come to the front in the update after the menu closed; ";
   return wrong;
 }
 
