@@ -10,7 +10,6 @@
 #include "platform/window/clock.h"
 #include "platform/window/display_backend.h"
 #include "tests/platform/gtk/program_on_screen.h"
-#include "tests/platform/gtk/unpainted_windows.h"
 
 namespace qm::platform::testing {
 
@@ -25,19 +24,31 @@ GtkWidget* MappedWindow(const char* title) {
   return found;
 }
 
-bool ServeScreenUntil(const std::function<bool()>& done) {
-  // This process's windows, served here, paint; one covered by another of
-  // them that it belongs above never shows, and could only run out the
-  // ceiling.
-  const char* display = std::getenv("DISPLAY");
-  TUnpaintedWindows unpainted(display == nullptr ? "" : display, TUnpaintedWindows::TWhose::ThisProcessToo);
+// This process's windows, served as the wait goes, paint; one covered by
+// another of them that it belongs above never shows, and could only run out
+// the ceiling.
+TCoveredWindowsWatch::TCoveredWindowsWatch()
+    : fUnpainted(std::getenv("DISPLAY") == nullptr ? "" : std::getenv("DISPLAY"),
+                 TUnpaintedWindows::TWhose::ThisProcessToo) {}
+
+bool TCoveredWindowsWatch::Blocked() {
+  if (fBlocked) return true;
+  if (const std::optional<TUnpaintedWindow> window = fUnpainted.Look()) {
+    std::fprintf(stderr, "a window stays on the screen %s: \"%s\" (window %s, %s)%s\n", window->why.c_str(),
+                 window->title.c_str(), window->window.c_str(), window->kind.c_str(), window->under.c_str());
+    fBlocked = true;
+  }
+  return fBlocked;
+}
+
+bool ServeScreenUntil(const std::function<bool()>& done, const std::function<void()>& serve) {
+  TCoveredWindowsWatch covered;
   for (const int64_t end = SystemClock().NowMs() + kWindowMs; !done() && SystemClock().NowMs() < end;) {
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
-    if (const std::optional<TUnpaintedWindow> window = unpainted.Look()) {
-      std::fprintf(stderr, "a window stays on the screen %s: \"%s\" (window %s, %s)%s\n", window->why.c_str(),
-                   window->title.c_str(), window->window.c_str(), window->kind.c_str(), window->under.c_str());
-      return false;
-    }
+    if (serve)
+      serve();
+    else
+      DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+    if (covered.Blocked()) return false;
   }
   return done();
 }
