@@ -46,6 +46,7 @@ public:
   // its events paints within a second, on a busy machine within seconds.
   static constexpr std::chrono::seconds kAskAfter{20};
   static constexpr std::chrono::seconds kPaintWithin{30};
+  static_assert(kAskAfter + kPaintWithin < std::chrono::minutes(1));
 
   // Whose windows are looked at: other processes' (a program the test
   // runs), whose windows paint while the test waits; or, for a wait that
