@@ -103,9 +103,17 @@ public:
   // end, say) becomes readable (true), or end passes (false).
   bool WaitUntil(TWaitClock::time_point end, int other = -1) {
     if (!ReadableBefore({fNotifications.Get(), other}, end)) return false;
+    Take();
+    return true;
+  }
+
+  // What a wait of another kind polls to be woken by the changes too; it
+  // takes them (Take) once woken, so that the next poll blocks until more
+  // come, and a folder made meanwhile in a tree is watched.
+  int File() const { return fNotifications.Get(); }
+  void Take() {
     Drain();
     WatchTheTree();
-    return true;
   }
 
 private:

@@ -120,18 +120,23 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
   }
   UpdatePlace(form);
   const bool asked_to_show = form.Showings() != fShowings;
-  fShowings = form.Showings();
+  // A window raised and focused while one of the program's menus is open
+  // covers the menu: with no window manager nothing raises the menu again,
+  // and it never paints, the keyboard still the menu's. Such a showing
+  // waits for the menu to close; the update that follows makes it.
+  const bool showing_waits = asked_to_show && gtk_widget_get_visible(fWindow) && AMenuIsOpen();
+  if (!showing_waits) fShowings = form.Showings();
   if (!gtk_widget_get_visible(fWindow)) {
     gtk_widget_show(fLayout);
     gtk_widget_show(fBox);
     gtk_window_present(Window());
-  } else if (asked_to_show) {
+  } else if (asked_to_show && !showing_waits) {
     // Shown again while open (a window the command fills anew): it comes
     // to the front rather than staying behind the window it was asked from.
     gtk_window_present(Window());
   }
   if (!fMarked) fMarked = MarkFormWindow(fWindow, fForm);
-  UpdateFocus(form, asked_to_show);
+  UpdateFocus(form, asked_to_show && !showing_waits);
 }
 
 void TGtkFormWindow::UpdateSize(TForm& form) {
@@ -219,22 +224,26 @@ void TGtkFormWindow::UpdateMenu(TForm& form) {
   // closes; an item it changed is refused (see OnItemActivate).
   if (fMenuBar != nullptr && gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(fMenuBar)) != nullptr) return;
   fMenuSignature = signature;
+  const TWindowHandle handle = fForm;
+  const TMenuSource source = [handle]() -> TMenu* {
+    auto* owner = dynamic_cast<TForm*>(FindWindowTarget(handle));
+    return owner == nullptr ? nullptr : owner->Menu;
+  };
+  const auto chosen = [this] {
+    // GTK has ticked its own item: the menu is built again from the
+    // layer's marks.
+    fMenuSignature.clear();
+    NoteUserAction();
+  };
+  // Titles that stay stay where they stand, their menus built anew: a bar
+  // built anew stands unplaced until the next layout, and a click on a
+  // title that came as the menu changed (work ending under it) was taken
+  // by nothing.
+  if (fMenuBar != nullptr && form.Menu != nullptr && RefillMenuBar(fMenuBar, *form.Menu, source, chosen)) return;
   if (fMenuBar != nullptr) gtk_widget_destroy(fMenuBar);
   fMenuBar = nullptr;
   if (form.Menu == nullptr) return;
-  const TWindowHandle handle = fForm;
-  fMenuBar = BuildMenuBar(
-      *form.Menu,
-      [handle]() -> TMenu* {
-        auto* owner = dynamic_cast<TForm*>(FindWindowTarget(handle));
-        return owner == nullptr ? nullptr : owner->Menu;
-      },
-      [this] {
-        // GTK has ticked its own item: the menu is built again from the
-        // layer's marks.
-        fMenuSignature.clear();
-        NoteUserAction();
-      });
+  fMenuBar = BuildMenuBar(*form.Menu, source, chosen);
   gtk_box_pack_start(GTK_BOX(fBox), fMenuBar, FALSE, FALSE, 0);
   gtk_widget_show_all(fMenuBar);
   Screen().SetMenuBarHeight(MenuBarHeight());

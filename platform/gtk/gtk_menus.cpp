@@ -55,6 +55,17 @@ GtkWidget* MakeItem(const TMenuItem& item) {
   return widget;
 }
 
+void FillShell(GtkMenuShell* shell, const TMenuItem& parent, std::vector<int>& path, const TMenuSource& source,
+               const std::function<void()>& chosen);
+
+// The menu of parent's sub-items; path leads to parent.
+GtkWidget* Submenu(const TMenuItem& parent, std::vector<int>& path, const TMenuSource& source,
+                   const std::function<void()>& chosen) {
+  GtkWidget* submenu = gtk_menu_new();
+  FillShell(GTK_MENU_SHELL(submenu), parent, path, source, chosen);
+  return submenu;
+}
+
 // Fills shell with the visible sub-items of parent; path leads to parent.
 void FillShell(GtkMenuShell* shell, const TMenuItem& parent, std::vector<int>& path, const TMenuSource& source,
                const std::function<void()>& chosen) {
@@ -73,9 +84,7 @@ void FillShell(GtkMenuShell* shell, const TMenuItem& parent, std::vector<int>& p
     GtkWidget* widget = MakeItem(item);
     path.push_back(i);
     if (item.Count() > 0) {
-      GtkWidget* submenu = gtk_menu_new();
-      FillShell(GTK_MENU_SHELL(submenu), item, path, source, chosen);
-      gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), Submenu(item, path, source, chosen));
     } else {
       g_signal_connect_data(widget, "activate", G_CALLBACK(OnItemActivate),
                             new TItemLink{source, path, item.Caption, chosen}, FreeLink, GConnectFlags{});
@@ -85,7 +94,8 @@ void FillShell(GtkMenuShell* shell, const TMenuItem& parent, std::vector<int>& p
   }
 }
 
-void AppendSignature(const TMenuItem& item, std::string& out) {
+// What a menu shows of item's sub-items, and of theirs to the depth given.
+void AppendSignature(const TMenuItem& item, int depth, std::string& out) {
   for (int i = 0; i < item.Count(); ++i) {
     const TMenuItem& child = item.Items(i);
     out += Utf16ToUtf8(child.Caption);
@@ -94,10 +104,22 @@ void AppendSignature(const TMenuItem& item, std::string& out) {
     out += child.Visible ? 'v' : '-';
     out += child.Enabled ? 'e' : '-';
     out += child.Checked ? 'c' : '-';
+    out += child.Count() > 0 ? 's' : '-';
     out += '{';
-    AppendSignature(child, out);
+    if (depth > 1) AppendSignature(child, depth - 1, out);
     out += '}';
   }
+}
+
+// Deeper than any menu nests.
+constexpr int kEveryLevel = 64;
+// Where a bar keeps the signature of the titles it shows.
+constexpr char kTitlesKey[] = "qm-titles";
+
+std::string TitlesSignature(const TMenu& menu) {
+  std::string out;
+  AppendSignature(menu.Items(), 1, out);
+  return out;
 }
 
 }  // namespace
@@ -106,7 +128,33 @@ GtkWidget* BuildMenuBar(const TMenu& menu, const TMenuSource& source, const std:
   GtkWidget* bar = gtk_menu_bar_new();
   std::vector<int> path;
   FillShell(GTK_MENU_SHELL(bar), menu.Items(), path, source, chosen);
+  g_object_set_data_full(G_OBJECT(bar), kTitlesKey, g_strdup(TitlesSignature(menu).c_str()), g_free);
   return bar;
+}
+
+bool RefillMenuBar(GtkWidget* bar, const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen) {
+  const auto* shown = static_cast<const char*>(g_object_get_data(G_OBJECT(bar), kTitlesKey));
+  if (shown == nullptr || TitlesSignature(menu) != shown) return false;
+  // The titles stand as FillShell put them: the visible items that are not
+  // lines, in order, with lines between.
+  GList* titles = gtk_container_get_children(GTK_CONTAINER(bar));
+  GList* title = titles;
+  const TMenuItem& items = menu.Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    const TMenuItem& item = items.Items(i);
+    if (!item.Visible || item.IsLine()) continue;
+    while (title != nullptr && GTK_IS_SEPARATOR_MENU_ITEM(title->data)) title = title->next;
+    if (title == nullptr) break;
+    if (item.Count() > 0) {
+      std::vector<int> path{i};
+      GtkWidget* submenu = Submenu(item, path, source, chosen);
+      gtk_widget_show_all(submenu);
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(title->data), submenu);
+    }
+    title = title->next;
+  }
+  g_list_free(titles);
+  return true;
 }
 
 void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen,
@@ -137,9 +185,22 @@ void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::fun
   gtk_menu_popup_at_pointer(GTK_MENU(popup), trigger);
 }
 
+bool AMenuIsOpen() {
+  // GTK shows every menu in a pop-up window of its own.
+  GList* windows = gtk_window_list_toplevels();
+  bool open = false;
+  for (GList* listed = windows; listed != nullptr && !open; listed = listed->next) {
+    GtkWindow* window = GTK_WINDOW(listed->data);
+    open = gtk_window_get_window_type(window) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(GTK_WIDGET(window)) &&
+           GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(window)));
+  }
+  g_list_free(windows);
+  return open;
+}
+
 std::string MenuSignature(const TMenu& menu) {
   std::string out;
-  AppendSignature(menu.Items(), out);
+  AppendSignature(menu.Items(), kEveryLevel, out);
   return out;
 }
 

@@ -22,10 +22,18 @@ using TMenuSource = std::function<TMenu*()>;
 
 // chosen runs after the layer's item was clicked.
 GtkWidget* BuildMenuBar(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen);
+// Brings a bar BuildMenuBar made in step with the menu when its titles
+// show as they did: they stay, and the menus under them are built anew.
+// False, the bar left as it was, when the titles changed.
+bool RefillMenuBar(GtkWidget* bar, const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen);
 // Shows the menu at the pointer (not at all when no item is visible); it
 // destroys itself once closed.
 void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen,
                     const GdkEvent* trigger);
+
+// Whether one of the program's menus stands open on the screen: a menu of
+// a bar, a pop-up menu, a list that drops down as a menu.
+bool AMenuIsOpen();
 
 // Everything of the menu a GTK menu shows; equal signatures need no rebuild.
 std::string MenuSignature(const TMenu& menu);

@@ -2,6 +2,7 @@
 // combo boxes, file and folder name edits, and the rich edit (read-only
 // text in runs of their own looks).
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -238,19 +239,32 @@ public:
     GtkWidget* scrolled = ScrolledTextView(fView);
     gtk_text_view_set_editable(GTK_TEXT_VIEW(fView), FALSE);
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), GTK_WRAP_WORD_CHAR);
-    // A view given its size takes a new text waiting for it, and anew (a
-    // page turned to) scrolls to a selection still waiting to be shown.
-    g_signal_connect_after(fView, "size-allocate",
-                           G_CALLBACK(+[](GtkWidget*, GdkRectangle* allocation, gpointer data) {
-                             auto* self = static_cast<TRichWidget*>(data);
-                             self->ShowWaitingText(allocation->width);
-                             self->ScrollToSelectionOnceLaidOut();
+    // A view given its size takes a new text waiting for it.
+    g_signal_connect_after(fView, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* allocation, gpointer data) {
+                             static_cast<TRichWidget*>(data)->ShowWaitingText(allocation->width);
                            }),
                            this);
+    // Sized anew, or its lines placed, the view places the selection again.
+    for (GtkAdjustment* position :
+         {gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(fView)), gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(fView))})
+      g_signal_connect_swapped(
+          position, "changed",
+          G_CALLBACK(+[](gpointer data) { static_cast<TRichWidget*>(data)->PlaceSelectionOnceLaidOut(); }), this);
+    // Until the person moves the view: the wheel, a click or a key in the
+    // text or on a scroll bar. Each hears the event before the scrolled
+    // window scrolls for it.
+    const GCallback moved = G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+      static_cast<TRichWidget*>(data)->fPlacing = false;
+      return FALSE;
+    });
+    for (GtkWidget* hand_on : {fView, gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)),
+                               gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled))})
+      for (const char* event : {"scroll-event", "button-press-event", "key-press-event"})
+        g_signal_connect(hand_on, event, moved, this);
     SetWidget(scrolled);
   }
   ~TRichWidget() override {
-    if (fScrollSource != 0) g_source_remove(fScrollSource);
+    if (fPlaceSource != 0) g_source_remove(fPlaceSource);
     if (fWaitingText != nullptr) g_object_unref(fWaitingText);
   }
   GtkWidget* FocusWidget() const override { return fView; }
@@ -264,8 +278,9 @@ private:
     if (gtk_text_view_get_justification(GTK_TEXT_VIEW(fView)) != justification)
       gtk_text_view_set_justification(GTK_TEXT_VIEW(fView), justification);
     const bool new_text = !fShown || rich.TextVersion() != fTextVersion;
+    const bool new_selection = new_text || rich.SelectVersion() != fSelectVersion;
     const std::string selection_look = HexColour(rich.SelectionColor) + '/' + HexColour(rich.SelectionBackColor);
-    if (!new_text && rich.SelectVersion() == fSelectVersion && selection_look == fSelectionLook) return;
+    if (!new_selection && selection_look == fSelectionLook) return;
     fShown = true;
     fTextVersion = rich.TextVersion();
     fSelectVersion = rich.SelectVersion();
@@ -276,7 +291,16 @@ private:
       gtk_widget_queue_allocate(fView);
     }
     MarkSelection(rich, fWaitingText != nullptr ? fWaitingText : gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)));
-    if (fWaitingText == nullptr) ScrollToSelection();
+    if (!new_selection) return;
+    // As the control scrolls: a new text from its start, a selection in
+    // the same text from where the view stands.
+    fPlacing = true;
+    fPlaceFromX = new_text ? 0 : gtk_adjustment_get_value(gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(fView)));
+    fPlaceFromY = new_text ? 0 : gtk_adjustment_get_value(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(fView)));
+    if (fWaitingText == nullptr) {
+      PlaceSelection();
+      PlaceSelectionOnceLaidOut();
+    }
   }
 
   // A new text goes into a buffer of its own, filled and its selection
@@ -357,12 +381,16 @@ private:
     gtk_text_buffer_get_iter_at_offset(buffer, &start, first + BreaksBefore(first, true));
     gtk_text_buffer_get_iter_at_offset(buffer, &end, last + BreaksBefore(last, first == last));
     gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
-    GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
-    if (mark == nullptr)
-      mark = gtk_text_buffer_create_mark(buffer, "qm-selection", &start, TRUE);
-    else
-      gtk_text_buffer_move_mark(buffer, mark, &start);
+    SetMark(buffer, kSelectionStart, start);
+    SetMark(buffer, kSelectionEnd, end);
     PlaceCursorAtSelection(buffer);
+  }
+
+  static void SetMark(GtkTextBuffer* buffer, const char* name, const GtkTextIter& at) {
+    if (GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, name))
+      gtk_text_buffer_move_mark(buffer, mark, &at);
+    else
+      gtk_text_buffer_create_mark(buffer, name, &at, TRUE);
   }
 
   // The view given the text waiting for it, once it has just been given a
@@ -372,7 +400,11 @@ private:
   // it places them with that one. Then it is placed again where its parent
   // put it, so that it places the lines and scrolls before it is shown: a
   // view that scrolls once shown puts its scroll bar up for a while, and
-  // draws again the text beneath it.
+  // draws again the text beneath it. GTK's own scroll to a line, which it
+  // makes as the view is placed, places the lines of two views above and
+  // below the line: to the line after the selection's, those the selection
+  // is placed among, and near the text's end the last, which ends how far
+  // the view can scroll. The selection is then placed where it belongs.
   void ShowWaitingText(int width) {
     if (fWaitingText == nullptr || width <= 1) return;
     GtkTextView* view = GTK_TEXT_VIEW(fView);
@@ -382,23 +414,56 @@ private:
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
     GtkTextIter at;
     GdkRectangle place;
-    gtk_text_buffer_get_iter_at_mark(buffer, &at, gtk_text_buffer_get_mark(buffer, "qm-selection"));
+    gtk_text_buffer_get_iter_at_mark(buffer, &at, gtk_text_buffer_get_mark(buffer, kSelectionStart));
     gtk_text_view_get_iter_location(view, &at, &place);
-    ScrollToSelection();
+    gtk_text_buffer_get_iter_at_mark(buffer, &at, gtk_text_buffer_get_mark(buffer, kSelectionEnd));
+    gtk_text_iter_forward_line(&at);
+    SetMark(buffer, kLinesPlacedAround, at);
+    gtk_text_view_scroll_to_mark(view, gtk_text_buffer_get_mark(buffer, kLinesPlacedAround), 0.0, TRUE, 0.0, 0.0);
     GtkAllocation given;
     int baseline = -1;
     gtk_widget_get_allocated_size(fView, &given, &baseline);
     gtk_widget_queue_allocate(fView);
     gtk_widget_size_allocate_with_baseline(fView, &given, baseline);
+    PlaceSelection();
+    PlaceSelectionOnceLaidOut();
   }
 
-  // Scrolled to as the control scrolls: the least way that keeps the
-  // selection a quarter of the view clear of the edges.
-  void ScrollToSelection() {
-    GtkTextMark* mark = gtk_text_buffer_get_mark(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)), "qm-selection");
-    gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(fView), mark, kSelectionMargin, FALSE, 0.0, 0.0);
-    fScrollWaiting = true;
-    ScrollToSelectionOnceLaidOut();
+  // Scrolled as the control scrolls (TRichEdit::Select): from where the
+  // selection was made, the least way that brings it a quarter of the
+  // view clear of the edges, no further than the text's ends. Reckoned
+  // here from that place each time, not from where the view stands: GTK's
+  // own scroll to a mark went from wherever the view stood as it reckoned,
+  // with the lines' heights placed so far, and where the selection came
+  // to stand depended on when the view got its size and placed its lines.
+  void PlaceSelection() {
+    GtkTextView* view = GTK_TEXT_VIEW(fView);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    GtkTextMark* start = gtk_text_buffer_get_mark(buffer, kSelectionStart);
+    GtkTextMark* end = gtk_text_buffer_get_mark(buffer, kSelectionEnd);
+    if (!fPlacing || start == nullptr || end == nullptr) return;
+    GtkTextIter first, last;
+    gtk_text_buffer_get_iter_at_mark(buffer, &first, start);
+    gtk_text_buffer_get_iter_at_mark(buffer, &last, end);
+    GdkRectangle from, to;
+    gtk_text_view_get_iter_location(view, &first, &from);
+    gtk_text_view_get_iter_location(view, &last, &to);
+    PlaceAlong(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)), fPlaceFromY, from.y, to.y + to.height);
+    PlaceAlong(gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(view)), fPlaceFromX, from.x, from.x + from.width);
+  }
+
+  static void PlaceAlong(GtkAdjustment* position, double from, double start, double end) {
+    const double page = gtk_adjustment_get_page_size(position);
+    // Not yet sized.
+    if (page <= 1) return;
+    const double margin = std::floor(page / 4);
+    double value = from;
+    if (end > value + page - margin) value = end - (page - margin);
+    if (start < value + margin) value = start - margin;
+    const double lower = gtk_adjustment_get_lower(position);
+    value = std::clamp(value, lower, std::max(lower, gtk_adjustment_get_upper(position) - page));
+    // Set only when it moves: each setting draws the view again.
+    if (value != gtk_adjustment_get_value(position)) gtk_adjustment_set_value(position, value);
   }
 
   // The cursor at the selection's start: what brings the cursor into view
@@ -408,7 +473,7 @@ private:
   // paragraph into a row of every few characters.
   void PlaceCursorAtSelection(GtkTextBuffer* buffer) {
     if (buffer == gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)) && !gtk_widget_get_mapped(fView)) return;
-    GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
+    GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, kSelectionStart);
     if (mark == nullptr) return;
     GtkTextIter at, cursor, bound;
     gtk_text_buffer_get_iter_at_mark(buffer, &at, mark);
@@ -419,42 +484,25 @@ private:
   }
 
   // The view places the lines of a new text, and their heights, a few at a
-  // time while idle, and a view not yet shown has no size: a scroll made
-  // before either left the selection off the view's edge. Once the lines
-  // are placed (at a priority below the placing) a selection not wholly in
-  // view is scrolled to again, until that is done in a view that is shown.
-  // One in view stays put: to scroll it a row or two on, as the lines
-  // placed below it allow, would put up the scroll bar and draw the view
-  // again, laying a long paragraph out anew.
-  void ScrollToSelectionOnceLaidOut() {
-    if (!fScrollWaiting || fScrollSource != 0) return;
+  // time while idle, and a view not yet shown has no size: the selection
+  // placed before either stands where the lines' heights then known put
+  // it. Once the lines are placed (at a priority below the placing), and
+  // each time the view is sized anew or places lines, it is placed again,
+  // until the person moves the view; it moves only where the place
+  // changed.
+  void PlaceSelectionOnceLaidOut() {
+    if (!fPlacing || fPlaceSource != 0) return;
     constexpr int kAfterTheLinesArePlaced = GDK_PRIORITY_REDRAW + 10;
-    fScrollSource = g_idle_add_full(
+    fPlaceSource = g_idle_add_full(
         kAfterTheLinesArePlaced,
         +[](gpointer data) -> gboolean {
           auto* self = static_cast<TRichWidget*>(data);
-          self->fScrollSource = 0;
-          GtkTextView* view = GTK_TEXT_VIEW(self->fView);
-          self->PlaceCursorAtSelection(gtk_text_view_get_buffer(view));
-          GtkTextMark* mark = gtk_text_buffer_get_mark(gtk_text_view_get_buffer(view), "qm-selection");
-          if (mark != nullptr && !WhollyInView(view, mark))
-            gtk_text_view_scroll_to_mark(view, mark, kSelectionMargin, FALSE, 0.0, 0.0);
-          self->fScrollWaiting = !gtk_widget_get_mapped(self->fView);
+          self->fPlaceSource = 0;
+          self->PlaceCursorAtSelection(gtk_text_view_get_buffer(GTK_TEXT_VIEW(self->fView)));
+          self->PlaceSelection();
           return G_SOURCE_REMOVE;
         },
         this, nullptr);
-  }
-
-  // Whether the character at the mark stands whole in the part of the text
-  // the view shows.
-  static bool WhollyInView(GtkTextView* view, GtkTextMark* mark) {
-    GtkTextIter at;
-    gtk_text_buffer_get_iter_at_mark(gtk_text_view_get_buffer(view), &at, mark);
-    GdkRectangle place, shown;
-    gtk_text_view_get_iter_location(view, &at, &place);
-    gtk_text_view_get_visible_rect(view, &shown);
-    return place.y >= shown.y && place.y + place.height <= shown.y + shown.height && place.x >= shown.x &&
-           place.x + place.width <= shown.x + shown.width;
   }
 
   // The view's line breaks of the text shown before its character at that
@@ -504,15 +552,23 @@ private:
     return tag;
   }
 
-  static constexpr double kSelectionMargin = 0.25;
+  // The marks at the selection's start and end.
+  static constexpr char kSelectionStart[] = "qm-selection";
+  static constexpr char kSelectionEnd[] = "qm-selection-end";
+  // Where GTK is asked to place the lines before the selection is placed.
+  static constexpr char kLinesPlacedAround[] = "qm-lines-placed-around";
 
   GtkWidget* fView = nullptr;
   bool fShown = false;
   uint64_t fTextVersion = 0;
   uint64_t fSelectVersion = 0;
   std::string fSelectionLook;
-  bool fScrollWaiting = false;
-  guint fScrollSource = 0;
+  // Whether the view is the program's to scroll to the selection, and
+  // from where.
+  bool fPlacing = false;
+  double fPlaceFromX = 0;
+  double fPlaceFromY = 0;
+  guint fPlaceSource = 0;
   GtkTextBuffer* fWaitingText = nullptr;
   // Where the view breaks the paragraphs of the text it has last been
   // given (TTextBufferFiller::ShownBreaks).

@@ -28,17 +28,6 @@ namespace {
 
 std::string XIdOf(GtkWidget* window) { return std::to_string(XWindowOf(gtk_widget_get_window(window))); }
 
-// Handles the screen's events through handle until until() holds, or the
-// ceiling that only a hang reaches; false then.
-template <class THandle, class TUntil>
-bool HandleUntil(THandle handle, TUntil until) {
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !until();) {
-    if (SystemClock().NowMs() >= end) return false;
-    handle();
-  }
-  return true;
-}
-
 std::string ClicksDuringAndAfterTheWait(const TVirtualScreen& screen) {
   UseScreen(screen);
   const TScreenDisplay display;
@@ -73,20 +62,20 @@ std::string ClicksDuringAndAfterTheWait(const TVirtualScreen& screen) {
   crashreport::TFormSendProgressView view;
   crashreport::TSendProgressDialog dialog(false, "Sending");
   view.Run(dialog);
-  if (!HandleUntil(wait, [] { return MappedWindow("Main") && MappedWindow("Marker") && MappedWindow("Sending"); }))
+  if (!ServeScreenUntil([] { return MappedWindow("Main") && MappedWindow("Marker") && MappedWindow("Sending"); }, wait))
     return "the windows never came up";
   const std::string mainWindow = XIdOf(MappedWindow("Main"));
   const std::string markerWindow = XIdOf(marker);
 
   // During the wait.
   if (!screen.Click(mainWindow, -1, 150, false) || !screen.Click(markerWindow, -1, 50, false)) return "xdotool failed";
-  if (!HandleUntil([&] { view.PumpWhileWaiting(); }, [&] { return markerClicks == 1; }))
+  if (!ServeScreenUntil([&] { return markerClicks == 1; }, [&] { view.PumpWhileWaiting(); }))
     return "the marker's click never came through the wait";
   if (mainClicks != 0) return "the main window's button was clicked during the wait";
 
   // After it.
   if (!screen.Click(mainWindow, -1, 150, false) || !screen.Click(markerWindow, -1, 50, false)) return "xdotool failed";
-  if (!HandleUntil(wait, [&] { return markerClicks == 2; })) return "the marker's second click never came";
+  if (!ServeScreenUntil([&] { return markerClicks == 2; }, wait)) return "the marker's second click never came";
   if (mainClicks != 1) return "the main window took " + std::to_string(mainClicks) + " clicks after the wait";
   view.Close();
   gtk_widget_destroy(marker);

@@ -91,7 +91,7 @@ protected:
   // The report once written: the program saves it after its dialog has
   // been answered, so after the dialog's window has gone.
   std::string Report() const {
-    WaitForFile(Home() / "keywords.clf", kWindowMs);
+    fScreen.WaitForFile(Home() / "keywords.clf", kWindowMs);
     std::ifstream in(Home() / "keywords.clf");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -189,7 +189,7 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   ASSERT_TRUE(fScreen.PressKeys(details, "Return"));
   // Closing writes the window's place and the columns' widths first.
   EXPECT_TRUE(fScreen.WaitForWindowGone(details, kExitMs)) << "the dialog stayed";
-  ASSERT_TRUE(WaitForFile(Home() / "keywords.clf", kExitMs));
+  ASSERT_TRUE(fScreen.WaitForFile(Home() / "keywords.clf", kExitMs));
   EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
   ExpectCleanExit(program, window);
 }
@@ -231,7 +231,7 @@ TEST_F(CrashReportsOnScreen, AnExceptionOfTheScreensModuleIsReportedWithTheStack
   const auto [window, dialog] = MainWindowAndExceptionDialog();
   ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.PressKeys(dialog, "Return"));
-  ASSERT_TRUE(WaitForFile(Home() / "keywords.clf", kExitMs));
+  ASSERT_TRUE(fScreen.WaitForFile(Home() / "keywords.clf", kExitMs));
   const std::string report = Report();
   // The call stack's first row is the module's throwing function.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(\[Main\] *\|\r?\n\|-+\|\r?\n\|[0-9A-F]+ *\|keywords-screen\.so *\|)"

@@ -170,7 +170,12 @@ std::string FormWhoseWindowIsDestroyedElsewhere(const TVirtualScreen& screen, TD
   TTimer tick;
   tick.SetInterval(50);
   std::string painted_wrong;
+  TCoveredWindowsWatch covered;
   tick.OnTimer = [&] {
+    if (covered.Blocked()) {
+      dialog.ModalResult = mrAbort;
+      return;
+    }
     GtkWidget* window = MappedFormWindow();
     if (window == nullptr) return;
     GdkWindow* shown = gtk_widget_get_window(window);
@@ -189,6 +194,7 @@ std::string FormWhoseWindowIsDestroyedElsewhere(const TVirtualScreen& screen, TD
     wrong += "closed with " + std::to_string(static_cast<int>(result)) + ", not as Cancel; ";
   if (const TModalResult result = dialog.ShowModal(); result != mrOk)
     wrong += "shown again, closed with " + std::to_string(static_cast<int>(result)) + "; ";
+  if (covered.Blocked()) wrong += "a window stayed covered (named above); ";
   if (paintings.painted_again == 0) wrong += "not shown again in a window of its own; ";
   wrong += painted_wrong;
   g_signal_remove_emission_hook(mapping, hook);

@@ -254,7 +254,7 @@ protected:
     TColumnsFormOnScreen shown;
     const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);
     EXPECT_FALSE(form.empty()) << "no columns form; the program said: " << program.Errors();
-    if (form.empty() || !WaitForFile(Pictures() / snapshot, kWindowMs)) return shown;
+    if (form.empty() || !fScreen.WaitForFile(Pictures() / snapshot, kWindowMs)) return shown;
     // The transcript names the lists after the picture is written.
     if (!lists.empty()) {
       EXPECT_TRUE(program.WaitForErrors("list " + lists.back() + " at", kWindowMs));
@@ -322,7 +322,7 @@ TEST_F(DialogsOnScreen, TheSaveAsDialogsWindowIsAsLargeAsTheFormItShows) {
   TProgramRun program(fScreen, fFolder, {}, Driving(script, false));
   const std::string dialog = fScreen.WaitForWindow("^Save as", kWindowMs);
   ASSERT_FALSE(dialog.empty()) << "no save-as dialog; the program said: " << program.Errors();
-  ASSERT_TRUE(WaitForFile(Pictures() / "save-as.png", kWindowMs));
+  ASSERT_TRUE(fScreen.WaitForFile(Pictures() / "save-as.png", kWindowMs));
   const TBitmap form = ReadPng((Pictures() / "save-as.png").string());
   const auto shell = fScreen.Run("xdotool getwindowgeometry --shell " + dialog);
   ASSERT_TRUE(shell.has_value());
@@ -355,7 +355,7 @@ TEST_F(DialogsOnScreen, EverySaveAsTakesTheNameTypedInItsFileBox) {
   ASSERT_TRUE(fScreen.Type(first, (fFolder / "first.txt").string()));
   ASSERT_TRUE(fScreen.AnswerUntilGone(first, [&] { return fScreen.Click(first, kSaveAsOKX, kSaveAsOKFromBottom, true); },
                                       kWindowMs));
-  ASSERT_TRUE(WaitForFile(fFolder / "first.txt", kWindowMs)) << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForFile(fFolder / "first.txt", kWindowMs)) << program.Errors();
 
   // File > Save As > the item the keys choose, from the keyboard; the name
   // typed in the file box and Return pressed there.
@@ -369,7 +369,7 @@ TEST_F(DialogsOnScreen, EverySaveAsTakesTheNameTypedInItsFileBox) {
     // What the export then says, saved or not, names the file.
     ASSERT_TRUE(program.WaitForErrors(name, kWindowMs)) << program.Errors();
     EXPECT_EQ(program.Errors().find("Cannot write"), std::string::npos) << "the name typed went beside the proposed one";
-    EXPECT_TRUE(WaitForFile(fFolder / name, kWindowMs)) << program.Errors();
+    EXPECT_TRUE(fScreen.WaitForFile(fFolder / name, kWindowMs)) << program.Errors();
   };
   export_by_return("alt+f a Down Return", "^Save as XML$", "second.xml");
   ASSERT_FALSE(HasFatalFailure());
@@ -500,7 +500,7 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
   // goes on painting it, frame by frame, while its lists slide to their
   // chosen rows. A window destroyed while GTK paints it is the case of
   // DestroyedElsewhere's AsPainted moment.
-  ASSERT_TRUE(WaitForFile(Pictures() / "shown.png", kWindowMs)) << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForFile(Pictures() / "shown.png", kWindowMs)) << program.Errors();
   ASSERT_TRUE(fScreen.Run("xdotool windowclose " + form).has_value());
   ASSERT_TRUE(fScreen.WaitForWindowGone(form, kWindowMs));
 
@@ -572,7 +572,7 @@ TEST_F(DialogsOnScreen, TheSearchStatisticsCountsStandRightAlignedInTheResults) 
   TProgramRun program(fScreen, fFolder, {}, Driving(script, false));
   const std::string form = fScreen.WaitForWindow("^Search Statistics$", kWindowMs);
   ASSERT_FALSE(form.empty()) << "no search statistics window; the program said: " << program.Errors();
-  ASSERT_TRUE(WaitForFile(Pictures() / "summary.png", kWindowMs)) << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForFile(Pictures() / "summary.png", kWindowMs)) << program.Errors();
   ASSERT_TRUE(program.WaitForErrors("memo ElMemoResults at", kWindowMs)) << program.Errors();
   const std::vector<TListPlace> memos = ListsInSnapshot(program.Errors(), "summary.png", "memo");
   const auto results = std::find_if(memos.begin(), memos.end(), [](const TListPlace& m) { return m.name == "ElMemoResults"; });

@@ -6,7 +6,6 @@
 // does the work the command line asks for as the program starts.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,8 +86,8 @@ protected:
   bool WaitForListsMade() const {
     test_support::TFileChanges changes;
     changes.WatchTree(fFolder, IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
-    return test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs),
-                                   [this] { return ListsMade() > 0; });
+    return fScreen.LookUntil(TScreenEvents::OfWindows(fScreen.Display()), kWindowMs, [this] { return ListsMade() > 0; },
+                             {}, {-1, &changes});
   }
 
   // Waits until the batch has ended: its form goes once the work is over.

@@ -376,7 +376,7 @@ TEST_F(PagesDataOnScreen, TheWordUnderThePointerShowsItsRow) {
   TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", (fFolder / "run.qmscript").string()}, {"QM_OUT", fFolder.string()}});
   const std::string cloud = fScreen.WaitForWindow("^Word cloud of", kWindowMs);
   ASSERT_FALSE(cloud.empty()) << "no word cloud; the program said: " << program.Errors();
-  ASSERT_TRUE(fs::exists(fFolder / "word_cloud.png") || WaitForFile(fFolder / "word_cloud.png", kWindowMs));
+  ASSERT_TRUE(fs::exists(fFolder / "word_cloud.png") || fScreen.WaitForFile(fFolder / "word_cloud.png", kWindowMs));
   const auto size = fScreen.WindowSize(cloud);
   ASSERT_TRUE(size.has_value());
   // The side panel's details, under its three buttons.

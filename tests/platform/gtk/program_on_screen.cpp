@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -37,14 +36,11 @@ void ProgramOnScreen::ExpectPicture(const std::string& name) {
   // On a busy machine a window just mapped may not be painted yet: the
   // picture is taken again after each drawing on the screen until it shows
   // something, or the time is up.
-  TScreenEvents drawing = TScreenEvents::OfDrawing(fScreen.Display(), "root");
-  const auto end = TScreenEvents::TClock::now() + std::chrono::milliseconds(kWindowMs);
   double spread = -1;
-  for (;;) {
-    ASSERT_TRUE(fScreen.Screenshot(png));
-    spread = fScreen.Spread(png);
-    if (spread > kSomethingShown || !drawing.WaitUntil(end)) break;
-  }
+  fScreen.LookUntil(TScreenEvents::OfDrawing(fScreen.Display(), "root"), kWindowMs, [&] {
+    spread = fScreen.Screenshot(png) ? fScreen.Spread(png) : -1;
+    return spread > kSomethingShown;
+  });
   EXPECT_GT(spread, kSomethingShown) << name << " shows an empty screen";
   KeepPicture(png);
 }

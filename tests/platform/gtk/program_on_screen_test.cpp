@@ -3,24 +3,25 @@
 // shortcut, a message dialog stands over the window until answered (and
 // fails at once a test's wait that did not expect it), the program ends
 // cleanly when its window's exit shortcut is pressed, and with a message
-// when the display goes away; a window left unpainted fails a wait within
-// a minute; printing goes through the desktop's print
-// dialog.
+// when the display goes away; a window left unpainted, or a menu covered
+// by its program's window, fails a wait within a minute; printing goes
+// through the desktop's print dialog.
+#include "tests/platform/gtk/program_on_screen.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
-
-#include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
 namespace {
@@ -36,6 +37,8 @@ constexpr int kPrintToFileX = 70, kPrintToFileY = 54;
 // opened a little above and left of it has its first item.
 constexpr int kOnGridX = 320, kOnGridY = 260;
 constexpr int kMenuItemX = 10, kMenuItemY = 10, kMenuItemWidth = 60, kMenuItemHeight = 12;
+// The items of a menu of the bar, below its title.
+constexpr int kMenuItemsBelowTitle = 30, kMenuItemsHeight = 100;
 
 TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
   const std::string file = SavedKeyWordList(fFolder / "whales.qkw");
@@ -132,7 +135,7 @@ TEST_F(ProgramOnScreen, F1OpensThePagesHelpOrSaysInADialogThatItIsMissing) {
     for (const auto& road : roads) {
       fs::remove(opened);
       ASSERT_TRUE(road.ask()) << road.road;
-      EXPECT_TRUE(WaitForFile(opened, kWindowMs)) << road.road << ": the desktop's opener was not run";
+      EXPECT_TRUE(fScreen.WaitForFile(opened, kWindowMs)) << road.road << ": the desktop's opener was not run";
       std::string page;
       std::getline(std::ifstream(opened), page);
       EXPECT_NE(page.find("/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos)
@@ -239,6 +242,66 @@ TEST_F(ProgramOnScreen, AWaitBesideAWindowLeftUnpaintedFailsWithinAMinuteNamingI
   ExpectCleanExit(program, window);
 }
 
+// The program's Compute menu, open, covered by the program's main window
+// (with no window manager nothing raises the menu again, and it never
+// paints) ends a wait of each kind within a minute, failing the test and
+// naming the menu, where the waits' ceiling is minutes: what each waits for
+// could come only once the menu is answered. The waits run side by side.
+TEST_F(ProgramOnScreen, EveryWaitBesideAMenuCoveredByItsMainWindowFailsWithinAMinuteNamingIt) {
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight, kWindowMs));
+  const auto place = fScreen.WindowPlace(window);
+  ASSERT_TRUE(place.has_value());
+  // Below the menu's title, where its items drop down.
+  const int menu_x = place->first + kComputeMenuX, menu_y = place->second + kComputeMenuY + kMenuItemsBelowTitle;
+  const auto closed = fScreen.MeasureArea("root", menu_x, menu_y, kMenuItemWidth, kMenuItemsHeight);
+  ASSERT_TRUE(fScreen.Click(window, kComputeMenuX, kComputeMenuY, false));
+  ASSERT_TRUE(fScreen.WaitForDrawing("root", menu_x, menu_y, kMenuItemWidth, kMenuItemsHeight, kWindowMs, closed))
+      << "the Compute menu did not open";
+  const auto open = fScreen.MeasureArea("root", menu_x, menu_y, kMenuItemWidth, kMenuItemsHeight);
+  ASSERT_TRUE(fScreen.Run("xdotool windowraise " + window));
+  ASSERT_TRUE(fScreen.WaitForDrawing("root", menu_x, menu_y, kMenuItemWidth, kMenuItemsHeight, kWindowMs, open))
+      << "the main window raised did not draw over its menu";
+  const auto covered = fScreen.MeasureArea("root", menu_x, menu_y, kMenuItemWidth, kMenuItemsHeight);
+  const std::vector<std::pair<const char*, std::function<bool()>>> waits = {
+      {"a drawing",
+       [&] {
+         return fScreen.WaitForDrawing("root", menu_x, menu_y, kMenuItemWidth, kMenuItemsHeight, kWindowMs, covered);
+       }},
+      {"a window", [&] { return !fScreen.WaitForWindow("^Never shown$", kWindowMs).empty(); }},
+      {"a file", [&] { return fScreen.WaitForFile(fFolder / "never-written.txt", kWindowMs); }},
+      {"the program's word", [&] { return program.WaitForErrors("never said", kWindowMs); }},
+  };
+  std::vector<char> ended_with_success(waits.size(), 0);
+  ::testing::TestPartResultArray failures;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+    std::vector<std::thread> side_by_side;
+    for (std::size_t i = 0; i < waits.size(); ++i)
+      side_by_side.emplace_back([&, i] { ended_with_success[i] = waits[i].second(); });
+    for (std::thread& wait : side_by_side) wait.join();
+  }
+  // A wait that ran on to its ceiling names nothing: each named the menu
+  // ended by the look, which comes within a minute (kAskAfter and
+  // kPaintWithin), however slow the machine makes the rest.
+  int named = 0;
+  for (int i = 0; i < failures.size(); ++i) {
+    const std::string said = failures.GetTestPartResult(i).message();
+    const bool names_the_menu = said.find("a window stays on the screen covered: ") != std::string::npos &&
+                                said.find("POPUP_MENU) under its program's window") != std::string::npos;
+    named += names_the_menu;
+    EXPECT_TRUE(names_the_menu) << said;
+  }
+  EXPECT_EQ(named, static_cast<int>(waits.size())) << "not every wait named the covered menu";
+  for (std::size_t i = 0; i < waits.size(); ++i) EXPECT_FALSE(ended_with_success[i]) << waits[i].first;
+  // Escape closes the menu, which holds the keyboard.
+  ASSERT_TRUE(fScreen.Run("xdotool key Escape"));
+  ExpectCleanExit(program, window);
+}
+
 // The display going away ends the program with its own message, at a
 // moment it holds nothing half-done, not from inside GTK.
 TEST_F(ProgramOnScreen, ADisplayThatGoesAwayEndsTheProgramWithAMessage) {
@@ -266,7 +329,7 @@ TEST_F(ProgramOnScreen, PrintingGoesThroughTheDesktopsPrintDialogToAFile) {
   ASSERT_TRUE(fScreen.Click(dialog, kPrintToFileX, kPrintToFileY, false));
   ASSERT_TRUE(fScreen.PressKeys(dialog, "alt+p"));
   const fs::path printed = fFolder / "output.pdf";
-  ASSERT_TRUE(WaitForFile(printed, kWindowMs)) << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForFile(printed, kWindowMs)) << program.Errors();
   const auto text = fScreen.Run("pdftotext '" + printed.string() + "' -");
   ASSERT_TRUE(text.has_value());
   EXPECT_NE(text->find("WHALE"), std::string::npos) << *text;

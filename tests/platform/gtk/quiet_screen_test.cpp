@@ -154,7 +154,13 @@ std::string WakeUpsOfAnOpenDialog(const TVirtualScreen& screen) {
   TTimer look;
   look.SetInterval(50);
   std::string result = "the dialog was not left open";
+  TCoveredWindowsWatch covered;
   look.OnTimer = [&] {
+    if (covered.Blocked()) {
+      result = "a window stayed covered (named above)";
+      dialog.ModalResult = mrAbort;
+      return;
+    }
     if (MappedWindow("Owned") == nullptr) return;
     look.SetEnabled(false);
     result = Settle(*backend) ? "" : "the open dialog's loop never rests";

@@ -6,10 +6,13 @@
 // selection's start and the text whole. Seen once the screen is at rest.
 // A paragraph of many short runs (a text without blanks, every other
 // character a key word) shows each run in its look, the selection in view.
+// A selection far down a text stands where the control scrolls it,
+// whether the view got its size before the text or after.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -189,6 +192,92 @@ std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
   g_free(before);
   if (!InView(view, from)) faults += "the selection is not in view; ";
   return faults;
+}
+
+constexpr char kPlacedTitle[] = "Placed";
+
+// When a view of a text of many lines, its selection far down, is sized
+// and given the text.
+struct TPlacingOrder {
+  const char* order;
+  // The window shown, and at rest, before the text comes.
+  bool shown_first;
+  // The window shown at a third of its height, and grown once the text is
+  // placed.
+  bool grown_after;
+};
+
+// Where the view stands scrolled, against where the control puts the
+// selection (TRichEdit::Select): from the text's top, the least way that
+// brings its row a quarter of the view clear of the view's bottom.
+std::string PlaceOfASelectionFarDown(gtk::TGtkBackend& backend, const TPlacingOrder& order) {
+  constexpr int32_t kWidth = 400, kHeight = 300;
+  constexpr int kLines = 200, kSelectedLine = 120;
+  TForm form;
+  form.Caption = Utf8ToUtf16(kPlacedTitle);
+  const int32_t first_height = order.grown_after ? kHeight / 3 : kHeight;
+  form.SetBounds(0, 0, kWidth, first_height);
+  auto& rich = Placed<TRichEdit>(form, 0, 0, kWidth, first_height);
+  std::u16string text;
+  int32_t selected = 0;
+  for (int line = 0; line < kLines; ++line) {
+    if (line == kSelectedLine) selected = static_cast<int32_t>(text.size());
+    text += u"line " + Utf8ToUtf16(std::to_string(line)) + u"\n";
+  }
+  const auto give_text = [&] {
+    rich.SetText(text);
+    rich.Select(selected, 4);
+  };
+  const auto at_rest = [&backend] { return MappedWindow(kPlacedTitle) != nullptr && backend.AtRest(); };
+  if (!order.shown_first) give_text();
+  form.Show();
+  ServeScreenUntil(at_rest);
+  if (order.shown_first) {
+    give_text();
+    ServeScreenUntil(at_rest);
+  }
+  if (order.grown_after) {
+    form.SetBounds(0, 0, kWidth, kHeight);
+    rich.SetBounds(0, 0, kWidth, kHeight);
+    ServeScreenUntil(
+        [&] { return at_rest() && gtk_widget_get_allocated_height(MappedWindow(kPlacedTitle)) >= kHeight; });
+  }
+  GtkTextView* view = TextViewOf(kPlacedTitle);
+  if (view == nullptr) return "no text view in a window come up";
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  GtkTextIter at;
+  gtk_text_buffer_get_iter_at_line(buffer, &at, kSelectedLine);
+  GdkRectangle row;
+  gtk_text_view_get_iter_location(view, &at, &row);
+  GtkAdjustment* position = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+  const double page = gtk_adjustment_get_page_size(position);
+  const double placed =
+      std::clamp(row.y + row.height - (page - std::floor(page / 4)), 0.0, gtk_adjustment_get_upper(position) - page);
+  const double scrolled = gtk_adjustment_get_value(position);
+  if (std::abs(scrolled - placed) > 1)
+    return "the selection's row stands " + std::to_string(static_cast<int>(row.y + row.height - scrolled)) +
+           " pixels down a view of " + std::to_string(static_cast<int>(page)) + ", not " +
+           std::to_string(static_cast<int>(row.y + row.height - placed));
+  return "";
+}
+
+TEST(RichEditOnScreen, ASelectionFarDownIsPlacedTheSameWhenTheViewIsSizedBeforeOrAfter) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  const TPlacingOrder orders[] = {
+      {"the text given before the window is shown", false, false},
+      {"the text given to a window shown", true, false},
+      {"the window grown once the text is placed", false, true},
+  };
+  for (const TPlacingOrder& order : orders)
+    EXPECT_EQ(RunInChild(
+                  [&] {
+                    return OnTheScreen(
+                        screen, [&](gtk::TGtkBackend& backend) { return PlaceOfASelectionFarDown(backend, order); });
+                  },
+                  kWindowMs * 3),
+              "")
+        << order.order;
 }
 
 TEST(RichEditOnScreen, ALongParagraphsViewOpensOnItsSelectionAndStaysThere) {

@@ -5,7 +5,6 @@
 // once; a batch made with its workbook, and a member opened from
 // the batch window, which stays over the main window.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -239,8 +238,8 @@ TEST_F(ProgramOnScreen, ASlowEditorIsSaidToBeOpeningTheFileAtOnce) {
   ASSERT_TRUE(changes.Watch(fFolder, IN_CREATE | IN_CLOSE_WRITE));
   ASSERT_TRUE(fScreen.PressKeys(window, "F11"));
   EXPECT_TRUE(foot->WaitForChange(fScreen, window)) << "nothing said while the editor starts";
-  ASSERT_TRUE(test_support::LookUntil(changes, test_support::TWaitClock::now() + std::chrono::milliseconds(kWindowMs),
-                                      [&] { return fs::exists(started); }))
+  ASSERT_TRUE(fScreen.LookUntil(TScreenEvents::OfWindows(fScreen.Display()), kWindowMs,
+                                [&] { return fs::exists(started); }, {}, {-1, &changes}))
       << "the editor was not started; the program said: " << program.Errors();
   ExpectPicture("editor-opening");
 

@@ -4,8 +4,6 @@
 // GTK).
 #include "tests/platform/gtk/screen_events.h"
 
-#include "tests/platform/gtk/screen_properties.h"
-
 #include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -16,6 +14,9 @@
 #include <cstdlib>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include "tests/platform/gtk/screen_properties.h"
 
 namespace qm::platform::testing {
 
@@ -111,7 +112,8 @@ TScreenEvents TScreenEvents::OfClipboard(const std::string& display) {
 
 bool TScreenEvents::Lost() const { return fLost || xcb_connection_has_error(fConnection); }
 
-bool TScreenEvents::WaitUntil(TClock::time_point end, int other) {
+bool TScreenEvents::WaitUntil(TClock::time_point end, std::initializer_list<int> others) {
+  std::vector<pollfd> readable;
   for (;;) {
     if (Lost()) return false;
     bool awaited = false;
@@ -125,9 +127,12 @@ bool TScreenEvents::WaitUntil(TClock::time_point end, int other) {
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - TClock::now()).count();
     if (left <= 0) return false;
-    pollfd readable[2] = {{xcb_get_file_descriptor(fConnection), POLLIN, 0}, {other, POLLIN, 0}};
-    poll(readable, other >= 0 ? 2 : 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
-    if (other >= 0 && readable[1].revents != 0) return true;
+    readable.assign({{xcb_get_file_descriptor(fConnection), POLLIN, 0}});
+    for (const int other : others)
+      if (other >= 0) readable.push_back({other, POLLIN, 0});
+    poll(readable.data(), readable.size(), static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+    if (std::any_of(readable.begin() + 1, readable.end(), [](const pollfd& file) { return file.revents != 0; }))
+      return true;
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,12 @@ public:
   TScreenEvents& operator=(const TScreenEvents&) = delete;
   TScreenEvents& operator=(TScreenEvents&&) = delete;
 
-  // Blocks until one such event comes or the other file (-1: none; a
-  // process's end, say) becomes readable (true), or end passes, or no
-  // event can come any more: the connection or the watched window is lost
-  // (false). The events are asked for before the constructor returns, so a
-  // look made after it and a look after each true miss nothing.
-  bool WaitUntil(TClock::time_point end, int other = -1);
+  // Blocks until one such event comes or one of the other files (those
+  // not -1: a process's end, say) becomes readable (true), or end passes,
+  // or no event can come any more: the connection or the watched window is
+  // lost (false). The events are asked for before the constructor returns,
+  // so a look made after it and a look after each true miss nothing.
+  bool WaitUntil(TClock::time_point end, std::initializer_list<int> others = {});
   // The connection is gone (the screen ended) or never was.
   bool Lost() const;
 

@@ -36,6 +36,11 @@ constexpr TColor kReachedBackground = 0x0099FF;
 constexpr int kNextArrowX = 96 * 17 / 4 + 12, kNextArrowFromBottom = 10;
 // At least as wide as "river river river ".
 constexpr int kThreeWords = 3 * 20;
+// From a window's right edge: left of the scroll bar, right of a short
+// line's text.
+constexpr int kRightOfTheText = 40;
+// Pixels the view's size and the text's places may be rounded by.
+constexpr int kRounding = 2;
 
 using TBox = TColourBox;
 
@@ -147,7 +152,7 @@ TEST_F(SourceTextOnScreen, TheNextArrowScrollsToTheNextKeyWord) {
   TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  ASSERT_TRUE(WaitForFile(fFolder / "source-text-reached.png", kWindowMs))
+  ASSERT_TRUE(fScreen.WaitForFile(fFolder / "source-text-reached.png", kWindowMs))
       << "the script did not reach the page; the program said: " << program.Errors();
   // The screen drawn after the program's own picture, the key word reached.
   TBox first;
@@ -218,10 +223,11 @@ TColor CommonestColour(const TBitmap& picture, int32_t left, int32_t top, int32_
 // The Details window, asked for THAT'S, lists the HTML text; its line
 // chosen opens the text in the viewer on the desktop: its window titled
 // with the text's path, the text drawn, the first THAT'S reached (orange)
-// and every hit below it highlighted where the text holds it, two to a
-// paragraph line and none on the lines before; its status bar says 80
-// found. Copy in its pop-up menu puts the word reached on the desktop's
-// clipboard.
+// where a find in a text scrolls it, a quarter of the view above the
+// view's bottom, and every hit below it highlighted where the text holds
+// it, two to a paragraph line down to the view's bottom and none on the
+// lines before; its status bar says 80 found. Copy in its pop-up menu puts
+// the word reached on the desktop's clipboard.
 TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
   if (!ProgramInstalled("xclip")) GTEST_SKIP() << "xclip is not installed";
   const fs::path page = fFolder / "page.txt";
@@ -247,9 +253,19 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
   const auto first_line = ColumnsOfColour(picture, highlight, reached.top, reached.bottom);
   ASSERT_EQ(first_line.size(), 1U) << "the first paragraph's that's is not highlighted";
   EXPECT_GT(first_line[0].first, reached.right) << "that's stands after THAT'S";
+  const TColor page_colour = CommonestColour(picture, 0, reached.top - line, first_line[0].first, reached.top - 1);
+  // The view: the page's colour right of every line's text, from the
+  // border above it to the status bar below, clear of the scroll bar.
+  const int32_t clear_of_the_text = picture.Width() - kRightOfTheText;
+  int32_t view_top = reached.top, view_bottom = reached.bottom;
+  while (view_top > 0 && picture.Pixel(clear_of_the_text, view_top - 1) == page_colour) --view_top;
+  while (view_bottom + 1 < picture.Height() && picture.Pixel(clear_of_the_text, view_bottom + 1) == page_colour)
+    ++view_bottom;
+  const int32_t view_height = view_bottom - view_top + 1;
+  EXPECT_NEAR(reached.bottom + 1 - view_top, view_height - view_height / 4, kRounding)
+      << "THAT'S is not a quarter of the view of " << view_height << " pixels above its bottom";
   // The line before the first paragraph is drawn, as wide as its words:
   // ink on the page's colour left of where that's stands below.
-  const TColor page_colour = CommonestColour(picture, 0, reached.top - line, first_line[0].first, reached.top - 1);
   int32_t ink = 0, ink_right = -1;
   for (int32_t y = reached.top - line; y < reached.top; ++y)
     for (int32_t x = 0; x < first_line[0].first; ++x)
@@ -268,7 +284,7 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
     EXPECT_LE(std::abs(hits[0].first - reached.left), kCaretWidth) << "THAT'S of paragraph line " << lines_seen;
     EXPECT_EQ(hits[1], first_line[0]) << "that's of paragraph line " << lines_seen;
   }
-  EXPECT_GE(lines_seen, 10) << "fewer paragraph lines shown than the window holds";
+  EXPECT_GE(reached.top + lines_seen * line, view_bottom) << "the paragraph lines stop short of the view's bottom";
 
   // Copy, the third item of the pop-up menu the text's right click opens
   // at the pointer: the word reached.
@@ -382,7 +398,7 @@ TEST_F(SourceTextOnScreen, ThePageOpensOnItsFirstKeyWordFarDownWithItsOwnStatus)
   TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  ASSERT_TRUE(WaitForFile(fFolder / "opened.png", kWindowMs))
+  ASSERT_TRUE(fScreen.WaitForFile(fFolder / "opened.png", kWindowMs))
       << "the script did not reach the page; the program said: " << program.Errors();
   TBox first;
   const bool first_shown = fScreen.WaitForPicture(

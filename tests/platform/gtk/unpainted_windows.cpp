@@ -22,10 +22,7 @@ namespace {
 template <typename T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
-struct TRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return left >= right || top >= bottom; }
-};
+using TRect = TUnpaintedWindows::TArea;
 
 // What of the pieces the cover leaves uncovered.
 std::vector<TRect> Uncovered(const std::vector<TRect>& pieces, const TRect& cover) {
@@ -48,8 +45,9 @@ std::vector<TRect> Uncovered(const std::vector<TRect>& pieces, const TRect& cove
 }
 
 // A top-level window that shows, with its border, where it stands on the
-// screen; nullopt when it does not show or holds no pixels.
-std::optional<TRect> ShownArea(xcb_connection_t* connection, unsigned window) {
+// screen, and whether it is a pop-up; nullopt when it does not show or
+// holds no pixels.
+std::optional<std::pair<TRect, bool>> ShownArea(xcb_connection_t* connection, unsigned window) {
   const TReply<xcb_get_window_attributes_reply_t> attributes(
       xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr), &std::free);
   if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
@@ -59,8 +57,15 @@ std::optional<TRect> ShownArea(xcb_connection_t* connection, unsigned window) {
       xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
   if (!geometry) return std::nullopt;
   const int border = 2 * geometry->border_width;
-  return TRect{geometry->x, geometry->y, geometry->x + geometry->width + border,
-               geometry->y + geometry->height + border};
+  return std::pair{
+      TRect{geometry->x, geometry->y, geometry->x + geometry->width + border, geometry->y + geometry->height + border},
+      attributes->override_redirect != 0};
+}
+
+bool Overlap(const TRect& one, const TRect& other) {
+  return !TRect{std::max(one.left, other.left), std::max(one.top, other.top), std::min(one.right, other.right),
+                std::min(one.bottom, other.bottom)}
+              .Empty();
 }
 
 // The window's size: where an expose of all of it reaches.
@@ -83,8 +88,8 @@ std::string KindOf(xcb_connection_t* connection, unsigned window) {
 
 }  // namespace
 
-TUnpaintedWindows::TUnpaintedWindows(std::string display)
-    : fDisplay(std::move(display)), fAskAt(TClock::now() + kAskAfter) {}
+TUnpaintedWindows::TUnpaintedWindows(std::string display, TWhose whose)
+    : fDisplay(std::move(display)), fWhose(whose), fAskAt(TClock::now() + kAskAfter) {}
 
 TUnpaintedWindows::~TUnpaintedWindows() {
   if (fConnection != nullptr) xcb_disconnect(fConnection);
@@ -109,42 +114,80 @@ std::optional<TUnpaintedWindow> TUnpaintedWindows::Look() {
   return Judge();
 }
 
-std::vector<unsigned> TUnpaintedWindows::ShownProgramWindows() {
-  const TReply<xcb_get_geometry_reply_t> screen(
-      xcb_get_geometry_reply(fConnection, xcb_get_geometry(fConnection, fRoot), nullptr), &std::free);
-  if (!screen) return {};
+std::vector<TUnpaintedWindows::TStacked> TUnpaintedWindows::Stack() {
   const unsigned process_atom = Atom(fConnection, "_NET_WM_PID");
   const auto process_of = [&](unsigned window) -> std::optional<uint32_t> {
     const std::vector<uint32_t> process = ValuesOf(fConnection, window, process_atom, XCB_ATOM_CARDINAL);
     return process.empty() ? std::nullopt : std::optional(process.front());
   };
-  const std::vector<unsigned> tops = ChildrenOf(fConnection, fRoot);
-  std::vector<std::optional<TRect>> areas;
-  for (const unsigned top : tops) areas.push_back(ShownArea(fConnection, top));
-  std::vector<unsigned> shown;
-  for (std::size_t i = 0; i < tops.size(); ++i) {
-    if (!areas[i]) continue;
+  std::vector<TStacked> stack;
+  for (const unsigned top : ChildrenOf(fConnection, fRoot)) {
+    const std::optional<std::pair<TRect, bool>> shown = ShownArea(fConnection, top);
+    if (!shown) continue;
+    TStacked stacked{top, top, process_of(top), shown->first, shown->second};
     // A window manager's frame holds the program's window.
-    unsigned window = tops[i];
-    std::optional<uint32_t> process = process_of(window);
-    if (!process)
-      for (const unsigned inner : ChildrenOf(fConnection, window))
-        if ((process = process_of(inner))) {
-          window = inner;
+    if (!stacked.process)
+      for (const unsigned inner : ChildrenOf(fConnection, top))
+        if ((stacked.process = process_of(inner))) {
+          stacked.window = inner;
           break;
         }
+    const std::vector<uint32_t> over =
+        ValuesOf(fConnection, stacked.window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    if (!over.empty()) stacked.over = over.front();
+    stack.push_back(stacked);
+  }
+  return stack;
+}
+
+std::vector<unsigned> TUnpaintedWindows::ShownProgramWindows() {
+  const TReply<xcb_get_geometry_reply_t> screen(
+      xcb_get_geometry_reply(fConnection, xcb_get_geometry(fConnection, fRoot), nullptr), &std::free);
+  if (!screen) return {};
+  const std::vector<TStacked> stack = Stack();
+  std::vector<unsigned> shown;
+  for (std::size_t i = 0; i < stack.size(); ++i) {
     // This process's own windows paint only when the test serves them.
-    if (!process || *process == static_cast<uint32_t>(getpid())) continue;
-    const TRect& area = *areas[i];
+    if (!stack[i].process || *stack[i].process == static_cast<uint32_t>(getpid())) continue;
+    const TRect& area = stack[i].area;
     std::vector<TRect> seen;
     const TRect on_screen{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, int{screen->width}),
                           std::min(area.bottom, int{screen->height})};
     if (!on_screen.Empty()) seen.push_back(on_screen);
-    for (std::size_t above = i + 1; above < tops.size() && !seen.empty(); ++above)
-      if (areas[above]) seen = Uncovered(seen, *areas[above]);
-    if (!seen.empty()) shown.push_back(window);
+    for (std::size_t above = i + 1; above < stack.size() && !seen.empty(); ++above)
+      seen = Uncovered(seen, stack[above].area);
+    if (!seen.empty()) shown.push_back(stack[i].window);
   }
   return shown;
+}
+
+std::vector<std::pair<TUnpaintedWindows::TStacked, TUnpaintedWindows::TStacked>> TUnpaintedWindows::Covered(
+    const std::vector<TStacked>& stack) {
+  std::vector<std::pair<TStacked, TStacked>> covered;
+  for (std::size_t i = 0; i < stack.size(); ++i) {
+    const TStacked& under = stack[i];
+    if (!under.process) continue;
+    for (std::size_t above = i + 1; above < stack.size(); ++above) {
+      const TStacked& cover = stack[above];
+      // A pop-up over another (a menu's submenu) and a dialog over another
+      // (a file chooser over the form it was opened from) stand as they
+      // belong.
+      const bool belongs_above = (under.pop_up && !cover.pop_up) || under.over == cover.window;
+      if (belongs_above && cover.process == under.process && Overlap(under.area, cover.area)) {
+        covered.emplace_back(under, cover);
+        break;
+      }
+    }
+  }
+  return covered;
+}
+
+std::vector<std::pair<TUnpaintedWindows::TStacked, TUnpaintedWindows::TStacked>>
+TUnpaintedWindows::CoveredProgramWindows() {
+  std::vector<std::pair<TStacked, TStacked>> covered = Covered(Stack());
+  if (fWhose == TWhose::OtherProcesses)
+    std::erase_if(covered, [](const auto& pair) { return *pair.first.process == static_cast<uint32_t>(getpid()); });
+  return covered;
 }
 
 void TUnpaintedWindows::Ask() {
@@ -161,6 +204,7 @@ void TUnpaintedWindows::Ask() {
     return;
   }
   fDamageEvents = damage->first_event;
+  for (const auto& [covered, cover] : CoveredProgramWindows()) fCoveredAtAsking.push_back(covered.window);
   for (const unsigned window : ShownProgramWindows()) {
     fAsked.push_back({window, xcb_generate_id(fConnection)});
     xcb_damage_create(fConnection, fAsked.back().damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
@@ -198,12 +242,20 @@ void TUnpaintedWindows::NoteDrawnSoFar() {
 
 std::optional<TUnpaintedWindow> TUnpaintedWindows::Judge() {
   if (fConnection == nullptr || xcb_connection_has_error(fConnection)) return std::nullopt;
+  // Covered for as long as the windows had to paint: a window raised over
+  // a menu for a moment before the menu closed is not named.
+  for (const auto& [covered, cover] : CoveredProgramWindows())
+    if (std::find(fCoveredAtAsking.begin(), fCoveredAtAsking.end(), covered.window) != fCoveredAtAsking.end())
+      return TUnpaintedWindow{std::to_string(covered.window), TitleOf(fConnection, covered.window),
+                              KindOf(fConnection, covered.window), "covered",
+                              " under its program's window \"" + TitleOf(fConnection, cover.window) + "\" (window " +
+                                  std::to_string(cover.window) + ")"};
   NoteDrawnSoFar();
   const std::vector<unsigned> shown = ShownProgramWindows();
   for (const TAsked& asked : fAsked)
     if (!asked.painted && std::find(shown.begin(), shown.end(), asked.window) != shown.end())
       return TUnpaintedWindow{std::to_string(asked.window), TitleOf(fConnection, asked.window),
-                              KindOf(fConnection, asked.window)};
+                              KindOf(fConnection, asked.window), "unpainted", ""};
   return std::nullopt;
 }
 

@@ -318,9 +318,13 @@ std::optional<std::string> TVirtualScreen::Run(const std::string& command) const
 }
 
 bool TVirtualScreen::LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look,
-                               const std::string& awaited, int other) const {
+                               const std::string& awaited, TAlsoWoken also) const {
   const TClock::time_point end = After(timeout_ms);
   TUnpaintedWindows unpainted(fDisplay);
+  const int changes = also.changes == nullptr ? -1 : also.changes->File();
+  const auto take_changes = [&also] {
+    if (also.changes != nullptr) also.changes->Take();
+  };
   for (;;) {
     if (look()) return true;
     if (const std::optional<TShownDialog> dialog = UnexpectedDialog(events, awaited)) {
@@ -333,16 +337,20 @@ bool TVirtualScreen::LookUntil(TScreenEvents events, int timeout_ms, const std::
       return false;
     }
     if (const std::optional<TUnpaintedWindow> window = unpainted.Look()) {
-      ADD_FAILURE() << "a window stays on the screen unpainted: \"" << window->title << "\" (window "
-                    << window->window << ", " << window->kind << ")";
+      ADD_FAILURE() << "a window stays on the screen " << window->why << ": \"" << window->title << "\" (window "
+                    << window->window << ", " << window->kind << ")" << window->under;
       return false;
     }
-    if (events.WaitUntil(std::min(end, unpainted.NextLook()), other)) continue;
+    if (events.WaitUntil(std::min(end, unpainted.NextLook()), {also.file, changes})) {
+      take_changes();
+      continue;
+    }
     // The moment to ask the windows to paint, or to see which did.
     if (!events.Lost() && TClock::now() < end) continue;
-    // With the screen gone no dialog can come: the other file alone wakes
+    // With the screen gone no dialog can come: the other files alone wake
     // the wait.
-    if (!events.Lost() || other < 0 || !ReadableBefore({other}, end)) return false;
+    if (!events.Lost() || (also.file < 0 && changes < 0) || !ReadableBefore({also.file, changes}, end)) return false;
+    take_changes();
   }
 }
 
@@ -496,15 +504,17 @@ bool WrittenAndClosed(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool WaitForFile(const std::filesystem::path& file, int timeout_ms) {
+bool TVirtualScreen::WaitForFile(const std::filesystem::path& file, int timeout_ms) const {
   // Woken as a file is made, written, closed or moved into the file's
   // folder, or the folder made in its own: watched again after each wake.
   TFileChanges changes;
-  return LookUntil(changes, After(timeout_ms), [&] {
-    changes.Watch(file.parent_path(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
-    changes.Watch(file.parent_path().parent_path(), IN_CREATE | IN_MOVED_TO);
-    return WrittenAndClosed(file);
-  });
+  return LookUntil(TScreenEvents::OfWindows(fDisplay), timeout_ms,
+                   [&] {
+                     changes.Watch(file.parent_path(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+                     changes.Watch(file.parent_path().parent_path(), IN_CREATE | IN_MOVED_TO);
+                     return WrittenAndClosed(file);
+                   },
+                   {}, {-1, &changes});
 }
 
 bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
@@ -680,27 +690,29 @@ TProgramRun::~TProgramRun() {
   WaitForChild(fProgram, kProcessEndMs);
 }
 
+bool TProgramRun::Ended() {
+  if (fProgram <= 0) return true;
+  fStatus = WaitForChild(fProgram, 0);
+  if (fStatus) fProgram = -1;
+  return fStatus.has_value();
+}
+
 std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {
   if (fProgram <= 0) return fStatus;
   const TOwnedFile ended = EndOf(fProgram);
-  fScreen.LookUntil(
-      TScreenEvents::OfWindows(fScreen.Display()), timeout_ms,
-      [this] { return (fStatus = WaitForChild(fProgram, 0)).has_value(); }, {}, ended.Get());
-  if (fStatus) fProgram = -1;
+  fScreen.LookUntil(TScreenEvents::OfWindows(fScreen.Display()), timeout_ms, [this] { return Ended(); }, {},
+                    {ended.Get()});
   return fStatus;
 }
 
 bool TProgramRun::WaitForErrors(const std::string& text, int timeout_ms) {
-  const TClock::time_point end = After(timeout_ms);
   // Woken by what the program writes there, and by its end.
   TFileChanges changes;
   changes.Watch(fErr, IN_MODIFY);
   const TOwnedFile ended = EndOf(fProgram);
-  for (;;) {
-    if (Errors().find(text) != std::string::npos) return true;
-    if (WaitForExit(0) || fProgram <= 0) return Errors().find(text) != std::string::npos;
-    if (!changes.WaitUntil(end, ended.Get())) return false;
-  }
+  fScreen.LookUntil(TScreenEvents::OfWindows(fScreen.Display()), timeout_ms,
+                    [&] { return Errors().find(text) != std::string::npos || Ended(); }, {}, {ended.Get(), &changes});
+  return Errors().find(text) != std::string::npos;
 }
 
 bool TProgramRun::Hold() {

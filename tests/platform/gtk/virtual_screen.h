@@ -16,12 +16,14 @@
 
 #include "tests/platform/gtk/screen_events.h"
 
+namespace qm::test_support {
+class TFileChanges;
+}  // namespace qm::test_support
+
 namespace qm::platform::testing {
 
 // Whether a program of that name is on the PATH.
 bool ProgramInstalled(const std::string& name);
-// True once the file exists and has stopped growing, within timeout_ms.
-bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 
 // The exit status of this process's child once it has ended, within
 // timeout_ms (128 + the signal's number when a signal ended it); the child
@@ -74,6 +76,14 @@ private:
   bool fShown = false;
 };
 
+// What else wakes a wait on the screen than the screen's events.
+struct TAlsoWoken {
+  // A file that becomes readable: a process's end, say (-1: none).
+  int file = -1;
+  // Changes to files (nullptr: none), taken once they woke the wait.
+  test_support::TFileChanges* changes = nullptr;
+};
+
 // Starts Xvfb and stops it when it goes.
 class TVirtualScreen {
 public:
@@ -92,23 +102,27 @@ public:
   // Runs a shell command with DISPLAY set to this screen; its standard
   // output, or nothing when it failed.
   std::optional<std::string> Run(const std::string& command) const;
-  // Every wait below ends at once, failing the test and naming it, when a
-  // dialog is shown that the test did not expect: one it neither found
-  // by WaitForWindow nor waits for by its title. A dialog holds its
-  // program up until it is answered, so the wait could only run out. While
-  // a program driven by a script runs (TProgramRun says so), the forms it
-  // shows modally are the script's to fill in and answer, and expected.
-  // What the wait looks for, seen once the dialog is, ends it with success.
-  // A wait ends too, failing and naming it, when a program's window stays
-  // on the screen unpainted (TUnpaintedWindows): within a minute, where
-  // the wait's ceiling is minutes.
+  // Every wait on the screen goes through LookUntil, and so every wait
+  // below, and TProgramRun's: it ends at once, failing the test and naming
+  // it, when a dialog is shown that the test did not expect: one it
+  // neither found by WaitForWindow nor waits for by its title. A dialog
+  // holds its program up until it is answered, so the wait could only run
+  // out. While a program driven by a script runs (TProgramRun says so),
+  // the forms it shows modally are the script's to fill in and answer, and
+  // expected. What the wait looks for, seen once the dialog is, ends it
+  // with success. A wait ends too, failing and naming it, when a program's
+  // window stays on the screen unpainted or covered by another of its
+  // program's windows (TUnpaintedWindows): within a minute, where the
+  // wait's ceiling is minutes.
   //
   // Looks until look says yes (true), or timeout_ms pass: once now, then
-  // again after each of the events and when the other file (-1: none; a
-  // process's end, say) becomes readable. A dialog whose title matches
-  // awaited (a pattern as WaitForWindow takes) is expected too.
+  // again after each of the events and each wake of also. A dialog whose
+  // title matches awaited (a pattern as WaitForWindow takes) is expected
+  // too.
   bool LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look,
-                 const std::string& awaited = {}, int other = -1) const;
+                 const std::string& awaited = {}, TAlsoWoken also = {}) const;
+  // True once the file exists and has stopped growing, within timeout_ms.
+  bool WaitForFile(const std::filesystem::path& file, int timeout_ms) const;
   // The first window whose name matches the pattern that appears within
   // timeout_ms; empty when none does. A dialog found is expected from
   // then on.
@@ -249,6 +263,9 @@ public:
   bool GoOn() const;
 
 private:
+  // Whether it has ended: its status is taken then.
+  bool Ended();
+
   const TVirtualScreen& fScreen;
   bool fScripted = false;
   pid_t fProgram = -1;
