@@ -12,13 +12,6 @@ namespace {
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
 int DigitValue(char16_t c, bool hex) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (!hex) return -1;
@@ -66,10 +59,44 @@ void TEntityRecList::LoadUpDefaults() {
   for (const char16_t* line : {u"&gt; 62", u"&lt; 60", u"&ast; 42"}) AddIfFormatOK(line);
 }
 
-const TEntity_rec* TEntityRecList::Find(std::u16string_view name) const {
-  for (const TEntity_rec& e : fEntries)
-    if (SameIgnoringCase(e.human, name)) return &e;
-  return nullptr;
+const TEntity_rec* TEntityRecList::NamedAt(std::u16string_view text, std::size_t at, std::size_t* after) const {
+  uint32_t node = TNameTree::kRoot;
+  std::size_t i = at;
+  for (;;) {
+    if (i == text.size()) break;  // the name runs to the text's end
+    const char16_t c = text[i];
+    const int64_t next = fNames.Child(node, c);
+    if (next == TNameTree::kNone) {
+      *after = i;
+      return nullptr;
+    }
+    node = static_cast<uint32_t>(next);
+    ++i;
+    if (i > at + 1 && (c == u' ' || c == u';')) break;
+  }
+  *after = i;
+  const int32_t entry = fNames.EntryAt(node);
+  return entry == TNameTree::kNone ? nullptr : &fEntries[static_cast<std::size_t>(entry)];
+}
+
+void TEntityRecList::TNameTree::Clear() {
+  fEntryAt.assign(1, kNone);
+  fChildren.clear();
+}
+
+void TEntityRecList::TNameTree::Add(std::u16string_view name, int32_t entry) {
+  uint32_t node = kRoot;
+  for (const char16_t c : name) {
+    const auto [child, added] = fChildren.try_emplace(Key(node, AsciiLower(c)), static_cast<uint32_t>(fEntryAt.size()));
+    if (added) fEntryAt.push_back(kNone);
+    node = child->second;
+  }
+  if (fEntryAt[node] == kNone) fEntryAt[node] = entry;
+}
+
+int64_t TEntityRecList::TNameTree::Child(uint32_t node, char16_t c) const {
+  const auto child = fChildren.find(Key(node, AsciiLower(c)));
+  return child == fChildren.end() ? kNone : int64_t{child->second};
 }
 
 void TEntityRecList::AddIfFormatOK(const std::u16string& s) {
@@ -91,7 +118,7 @@ void TEntityRecList::AddIfFormatOK(const std::u16string& s) {
   rec.char_num = static_cast<int32_t>(char_num);
   rec.human = s.substr(0, split);
   rec.len = static_cast<int32_t>(rec.human.size());
-  fLongest = std::max(fLongest, rec.human.size());
+  fNames.Add(rec.human, static_cast<int32_t>(fEntries.size()));
   fEntries.push_back(std::move(rec));
 }
 
@@ -124,7 +151,6 @@ void LoadUserEntitiesOnce(const std::string& user_folder) {
 
 int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made_blanks) {
   const std::size_t end = text.size();
-  const std::size_t longest = list.LongestName();
   std::size_t in = 0;
   std::size_t out = 0;
   while (in < end) {
@@ -151,12 +177,8 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, st
       }
       if (after == digits_start) value = 0;
       if (after < end && text[after] == u';') ++after;
-    } else {
-      // A run longer than every name is none of them.
-      while (after < end && after - in < longest && text[after] != u' ' && text[after] != u';') ++after;
-      if (after < end) ++after;
-      const TEntity_rec* entity = list.Find(std::u16string_view(text).substr(in, after - in));
-      if (entity) value = entity->char_num;
+    } else if (const TEntity_rec* entity = list.NamedAt(std::u16string_view(text).substr(0, end), in, &after)) {
+      value = entity->char_num;
     }
     if (IsUsableCodePoint(value)) {
       if (made_blanks && value <= u' ') made_blanks->push_back(out);

@@ -76,6 +76,23 @@ TEST(EntityLines, AZeroValuedEntityNeverCutsTheText) {
   EXPECT_EQ(text, u"before &stop; after");
 }
 
+// A name is read only as far as some name of the list could match it:
+// one name of 100,000 letters leaves a run of "ab&" without a blank, and
+// the names of the list still match wherever they stand, also one that runs
+// to the text's end.
+TEST(EntityLines, ALongNameCostsNothingWhereItCannotMatch) {
+  TLineReader list;
+  list.Add(u"&" + std::u16string(100'000, u'a') + u"; 97");
+  list.Add(u"&ab;\t120");
+  list.Add(u"&AB;\t121");  // the same name again: the first stands
+  list.Add(u"&end 122");
+  std::u16string run;
+  for (int i = 0; i < 100'000; ++i) run += u"ab&";
+  std::u16string text = run + u"AB; &end";
+  ReplaceHTMLEntities(text, list);
+  EXPECT_EQ(text, run.substr(0, run.size() - 1) + u"x z");
+}
+
 TEST(EntityFile, UserLinesExtendAndOverrideTheDefaults) {
   const auto folder = std::filesystem::temp_directory_path() / ("qm_entities_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
