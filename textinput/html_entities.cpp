@@ -149,7 +149,7 @@ void LoadUserEntitiesOnce(const std::string& user_folder) {
   LoadUserEntities(user_folder, EntityList());
 }
 
-int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made_blanks) {
+int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made) {
   const std::size_t end = text.size();
   std::size_t in = 0;
   std::size_t out = 0;
@@ -181,8 +181,9 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, st
       value = entity->char_num;
     }
     if (IsUsableCodePoint(value)) {
-      if (made_blanks && value <= u' ') made_blanks->push_back(out);
-      out += PutCodePoint(text, out, value);
+      const std::size_t units = PutCodePoint(text, out, value);
+      for (std::size_t k = 0; made && k < units; ++k) made->push_back(out + k);
+      out += units;
       in = after;
     } else {
       text[out++] = c;
@@ -193,8 +194,8 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, st
   return static_cast<int32_t>(out);
 }
 
-int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made_blanks) {
-  return ReplaceHTMLEntities(text, EntityList(), made_blanks);
+int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made) {
+  return ReplaceHTMLEntities(text, EntityList(), made);
 }
 
 }  // namespace qm::textinput

@@ -93,10 +93,9 @@ void LoadUserEntitiesOnce(const std::string& user_folder);
 // 0, a surrogate code or a value above U+10FFFF leaves the entity as written.
 // A named entity is looked for no further than a name of list could match
 // there (TEntityRecList::NamedAt), so the time is linear in the text.
-// made_blanks, when given, receives the places (in the new text, in order)
-// of the spaces and control characters that entities stood for.
-int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list,
-                            std::vector<std::size_t>* made_blanks = nullptr);
-int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made_blanks = nullptr);
+// made, when given, receives the places (in the new text, in order) of the
+// characters that entities stood for, each unit of a pair.
+int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made = nullptr);
+int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made = nullptr);
 
 }  // namespace qm::textinput
