@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/rt/files.h"
+#include "platform/rt/stream.h"
+#include "platform/rt/user_files.h"
 
 namespace qm::textinput {
 
@@ -133,9 +134,19 @@ TEntityRecList& EntityList() {
 
 void LoadUserEntities(const std::string& user_folder, TEntityRecList& list) {
   const std::string path = user_folder + "/" + kEntityFileName;
-  if (!platform::DriveAndFileExist(path)) return;
+  std::string bytes;
+  std::string why;
+  switch (platform::ReadUserFile(path, bytes, why)) {
+    case platform::TUserFileRead::Read: break;
+    case platform::TUserFileRead::Missing: return;
+    case platform::TUserFileRead::Refused:
+      platform::NoteUserFileNotRead(why + "; the entities are the defaults");
+      return;
+  }
+  list.Clear();
   try {
-    list.LoadedFromFile(path);
+    platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    list.LoadedFromStream(stream);
   } catch (const std::exception&) {
     list.Clear();
   }

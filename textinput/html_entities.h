@@ -81,7 +81,9 @@ TEntityRecList& EntityList();
 // Fills list from the user's entity file in user_folder: its lines come
 // before the defaults, so a user line overrides a default of the same name
 // and the defaults stay for the rest. Without a file the list is left as it
-// was; a file that cannot be read leaves the defaults alone.
+// was; a file that cannot be read leaves the defaults alone; a name that
+// leads to no regular file of a sane size leaves the list as it was, and
+// why is noted (platform/rt/user_files.h).
 void LoadUserEntities(const std::string& user_folder, TEntityRecList& list);
 
 // LoadUserEntities into the program's list, the first time it is called in

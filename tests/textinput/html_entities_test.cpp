@@ -1,12 +1,15 @@
 // Entity lines, entity replacement and the user's entity file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/rt/stream.h"
+#include "platform/rt/user_files.h"
 #include "textinput/html_entities.h"
 
 namespace qm::textinput {
@@ -102,6 +105,23 @@ TEST(EntityFile, UserLinesExtendAndOverrideTheDefaults) {
   std::u16string text = u"&amp; &gt; &lt;";
   ReplaceHTMLEntities(text, list);
   EXPECT_EQ(text, u"& \u2192 <");
+  std::filesystem::remove_all(folder);
+}
+
+// A user's entity file that is a named pipe is not read (nothing waits for
+// a writer): the defaults stand, and why is noted for the program to say.
+TEST(EntityFile, ANamedPipeIsNotReadAndSaysWhy) {
+  const auto folder = std::filesystem::temp_directory_path() / ("qm_entity_pipe_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string pipe = (folder / kEntityFileName).string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  TEntityRecList list;
+  list.LoadUpDefaults();
+  LoadUserEntities(folder.string(), list);
+  EXPECT_EQ(list.Count(), 3);
+  const std::vector<std::string> noted = platform::UserFilesNotRead();
+  EXPECT_NE(std::find(noted.begin(), noted.end(), pipe + " is a named pipe, not a file; the entities are the defaults"),
+            noted.end());
   std::filesystem::remove_all(folder);
 }
 
