@@ -17,15 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "concordance/conc_holder.h"
 #include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_plot_hits.h"
+#include "kw_concordance_of_text.h"
 #include "kw_test_support.h"
 #include "platform/rt/utf.h"
 #include "textinput/kinds_marks.h"
-#include "textinput/reading_settings.h"
-#include "textinput/search_engine.h"
-#include "textinput/text_tag_handler.h"
 #include "wordlists/text_as_counted.h"
 
 namespace qm::keywords {
@@ -113,46 +110,19 @@ protected:
   }
 
   std::pair<int32_t, std::vector<TConcordanceLine>> Concordance(int64_t chunk_bytes) {
-    platform::TConcSettingsRec32 every_hit;
-    platform::GetConcSaveRec(every_hit);
-    every_hit.SetEntriesWantedPerSw(INT32_MAX);
-    every_hit.SetAvoidDistance(-1);
-    platform::SetConcSaveRec(every_hit);
     platform::textsett_rec32 text_settings;
     platform::GetTextSettings(text_settings);
-    textinput::TConcordTextTagHandler tags(platform::tool_type::Controller,
-                                           static_cast<uint32_t>(text_settings.LCID()),
-                                           static_cast<uint32_t>(text_settings.CodePage()));
-    tags.LoadCurrentTextMarkers(textinput::CurrentReadingSettings());
-    concordance::T_WholeConcordHolder conc(nullptr, nullptr, [](auto&&...) {}, platform::list_type::Concordance,
-                                          false, false, tags);
-    conc.ReadChunkBytes = chunk_bytes;
-    conc.SWs().SetTakingEntriesLiterally(true);
-    for (const std::u16string& word : GetParam().words) conc.SWs().AddASearchWord(word);
-    conc.ConcordanceList().SetSearchWordCount(conc.SWs().Count());
-    textinput::TSearchAndDoEngine engine(false, false, static_cast<uint32_t>(text_settings.LCID()));
-    textinput::TChosenFileDetailsFullRec details;
-    details.folder = fFolder.string();
-    details.short_name = "text.txt";
-    details.size = static_cast<int64_t>(std::filesystem::file_size(fPath));
-    details.folder_index = -1;
-    details.words = -1;
-    int32_t words_in_text = 0;
-    int32_t converted = 0;
-    textinput::TFileContentsSet fset = textinput::TFileContentsSet::None;
-    textinput::TFileWantedType fwanted = textinput::TFileWantedType::NotYetKnown;
-    EXPECT_TRUE(conc.MadeOneFileConcordance(0, 1, false, details, nullptr, &engine, &conc.SWs(), nullptr, nullptr, 0,
-                                            platform::list_type::Concordance, words_in_text, converted, fset,
-                                            fwanted));
+    testing::TConcordanceOfText of_text(fPath, GetParam().words, text_settings.LCID(), chunk_bytes);
+    concordance::TConcordanceList& list = of_text.Holder().ConcordanceList();
     std::vector<TConcordanceLine> lines;
-    for (int32_t i = 0; i < conc.ConcordanceList().Count(); ++i) {
-      const concordance::TConcordEntryRec& d = conc.ConcordanceList().ConcordData(i);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      const concordance::TConcordEntryRec& d = list.ConcordData(i);
       lines.push_back({d.byte_position, d.word_num, d.hit_characters});
     }
     // In text order: a list holds the lines of each chunk together, which
     // its sorts then order.
     std::sort(lines.begin(), lines.end());
-    return {words_in_text, lines};
+    return {of_text.WordsInText(), lines};
   }
 
   std::string fPath;
