@@ -364,12 +364,13 @@ void TBufferProcessor::ConvertToUnicode(std::string_view bytes) {
 }
 
 void TBufferProcessor::ConvertInto(std::string_view bytes, std::u16string& text) const {
-  if (fBeginning.encoding == TTextEncoding::UTF8) {
-    text.clear();
+  // Into the buffer the chunk before had: fresh memory for every chunk of
+  // a converted text cost more than its decoding.
+  text.clear();
+  if (fBeginning.encoding == TTextEncoding::UTF8)
     DecodeUTF8(bytes, text);
-  } else {
+  else if (!platform::MultiByteToWideChar(CodePage(), bytes, text))
     text = platform::ConvertedToWideString(CodePage(), bytes);
-  }
   if (RequiringPrecomposedCharacters && !platform::BeforeCombiningMarks(text)) text = platform::FoldStringW(text);
 }
 
