@@ -312,11 +312,13 @@ std::size_t TBufferProcessor::DecodedBytesEnd(std::string_view raw, std::size_t 
       break;
   }
   // Converted from a page of several bytes a character: up to its last
-  // byte below 0x40, which is a character of its own in every such page.
+  // byte below 0x40 other than a digit, which is a character of its own in
+  // every such page (a digit may stand inside a character of four bytes).
   const bool converted = fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html;
   if (!converted || BytesAreCharacters()) return raw.size();
+  const auto stands_alone = [](uint8_t b) { return b < 0x40 && !(b >= '0' && b <= '9'); };
   std::size_t end = raw.size();
-  while (end > text_start && static_cast<uint8_t>(raw[end - 1]) >= 0x40) --end;
+  while (end > text_start && !stands_alone(static_cast<uint8_t>(raw[end - 1]))) --end;
   return end;
 }
 
