@@ -56,10 +56,14 @@ void TUTF8Evidence::End() {
   fCarried.clear();
 }
 
-TTextBeginning TellTextEncoding(const TBytesOfText& bytes_of_text, int64_t size) {
+namespace {
+
+// What the text's first bytes (sample) tell of it. *scan_on is set when
+// whether it is UTF-8 needs the bytes after them, evidence holding what
+// the sample held.
+TTextBeginning FromSample(std::string_view raw, int64_t size, TUTF8Evidence& evidence, bool* scan_on) {
   TTextBeginning b;
-  const std::vector<uint8_t> sample = bytes_of_text(0, kUTF16SampleBytes);
-  const std::string_view raw = View(sample);
+  *scan_on = false;
   switch (ByteOrderMarkOf(raw)) {
     case TByteOrderMark::LittleEndian: b.encoding = TTextEncoding::UTF16LittleEndian; b.text_start = 2; break;
     case TByteOrderMark::BigEndian: b.encoding = TTextEncoding::UTF16BigEndian; b.text_start = 2; break;
@@ -79,42 +83,80 @@ TTextBeginning TellTextEncoding(const TBytesOfText& bytes_of_text, int64_t size)
   }
   b.html = IsHtmlStart(raw.substr(b.text_start));
   if (b.utf8_signature) return b;
-  TUTF8Evidence evidence;
-  bool more = evidence.Feed(raw);
-  for (int64_t from = static_cast<int64_t>(sample.size()); more && from < size;) {
+  if (evidence.Feed(raw) && static_cast<int64_t>(raw.size()) < size) {
+    *scan_on = true;
+    return b;
+  }
+  evidence.End();
+  if (evidence.IsUTF8()) b.encoding = TTextEncoding::UTF8;
+  return b;
+}
+
+// Whether the text is UTF-8, told by the evidence of its bytes before
+// byte from and as many after it as it needs.
+bool IsUTF8From(TUTF8Evidence evidence, const TBytesOfText& bytes_of_text, int64_t from, int64_t size) {
+  bool more = true;
+  while (more && from < size) {
     const std::vector<uint8_t> bytes = bytes_of_text(from, kScanBytes);
     if (bytes.empty()) break;
     more = evidence.Feed(View(bytes));
     from += static_cast<int64_t>(bytes.size());
   }
   if (more) evidence.End();
-  if (evidence.IsUTF8()) b.encoding = TTextEncoding::UTF8;
+  return evidence.IsUTF8();
+}
+
+}  // namespace
+
+TTextBeginning TellTextEncoding(const TBytesOfText& bytes_of_text, int64_t size) {
+  const std::vector<uint8_t> sample = bytes_of_text(0, kUTF16SampleBytes);
+  TUTF8Evidence evidence;
+  bool scan_on = false;
+  TTextBeginning b = FromSample(View(sample), size, evidence, &scan_on);
+  if (scan_on && IsUTF8From(evidence, bytes_of_text, static_cast<int64_t>(sample.size()), size))
+    b.encoding = TTextEncoding::UTF8;
   return b;
 }
 
 TTextBeginning TextEncodingOf(const std::string& full_name, int32_t zip_member, int64_t size,
                               const TBytesOfText& bytes_of_text) {
-  // A text stays the same while its file (the archive of a member) has the
-  // same size and time of change.
+  const std::vector<uint8_t> sample = bytes_of_text(0, kUTF16SampleBytes);
+  TUTF8Evidence evidence;
+  bool scan_on = false;
+  TTextBeginning b = FromSample(View(sample), size, evidence, &scan_on);
+  if (!scan_on) return b;
+  // What lies beyond the sample is looked through once for a text while
+  // it stays as it was: the same file (the archive of a member), size and
+  // time of change.
   struct stat info {};
   const std::string file = zip_member > 0 ? ZipFileFullFileName(full_name) : full_name;
-  if (stat(file.c_str(), &info) != 0) return TellTextEncoding(bytes_of_text, size);
-  using TKey = std::tuple<std::string, int32_t, int64_t, int64_t, int64_t, int64_t>;
-  const TKey key{full_name, zip_member, size, static_cast<int64_t>(info.st_size),
-                 static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec)};
+  const bool known_file = stat(file.c_str(), &info) == 0;
+  using TKey = std::tuple<std::string, int32_t, int64_t, int64_t, int64_t, int64_t, int64_t>;
+  const TKey key{full_name,
+                 zip_member,
+                 size,
+                 static_cast<int64_t>(info.st_ino),
+                 static_cast<int64_t>(info.st_size),
+                 static_cast<int64_t>(info.st_mtim.tv_sec),
+                 static_cast<int64_t>(info.st_mtim.tv_nsec)};
   static std::mutex lock;
-  static std::map<TKey, TTextBeginning> told;
-  {
+  static std::map<TKey, bool> utf8;
+  if (known_file) {
     const std::lock_guard<std::mutex> held(lock);
-    if (const auto known = told.find(key); known != told.end()) return known->second;
+    if (const auto known = utf8.find(key); known != utf8.end()) {
+      if (known->second) b.encoding = TTextEncoding::UTF8;
+      return b;
+    }
   }
-  const TTextBeginning beginning = TellTextEncoding(bytes_of_text, size);
+  const bool is_utf8 = IsUTF8From(evidence, bytes_of_text, static_cast<int64_t>(sample.size()), size);
+  if (is_utf8) b.encoding = TTextEncoding::UTF8;
+  if (!known_file) return b;
   // A run reads at most some hundred thousand texts: what is kept stays small.
   constexpr std::size_t kTextsKept = 1 << 16;
   const std::lock_guard<std::mutex> held(lock);
-  if (told.size() >= kTextsKept) told.clear();
-  told.emplace(key, beginning);
-  return beginning;
+  if (utf8.size() >= kTextsKept) utf8.clear();
+  utf8.emplace(key, is_utf8);
+  return b;
 }
 
 }  // namespace qm::textinput

@@ -71,8 +71,9 @@ private:
 TTextBeginning TellTextEncoding(const TBytesOfText& bytes_of_text, int64_t size);
 
 // TellTextEncoding of the text named (a file, or a zip member by its
-// index), asked once per text while it stays as it was (the same size and
-// time of change): every reader of it in the run is handed that answer.
+// index). What lies beyond its first two megabytes is looked through once
+// per text while it stays as it was (the same file, size and time of
+// change): every reader of it in the run is handed that answer.
 TTextBeginning TextEncodingOf(const std::string& full_name, int32_t zip_member, int64_t size,
                               const TBytesOfText& bytes_of_text);
 
