@@ -2,6 +2,7 @@
 #include "textinput/html_entities.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 #include "platform/rt/stream.h"
@@ -154,10 +155,10 @@ void LoadUserEntities(const std::string& user_folder, TEntityRecList& list) {
 }
 
 void LoadUserEntitiesOnce(const std::string& user_folder) {
-  static bool tried = false;
-  if (tried) return;
-  tried = true;
-  LoadUserEntities(user_folder, EntityList());
+  // Texts are read on several threads at once, each reading the list once
+  // it is loaded.
+  static std::once_flag tried;
+  std::call_once(tried, [&] { LoadUserEntities(user_folder, EntityList()); });
 }
 
 int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made) {

@@ -87,7 +87,7 @@ TEntityRecList& EntityList();
 void LoadUserEntities(const std::string& user_folder, TEntityRecList& list);
 
 // LoadUserEntities into the program's list, the first time it is called in
-// a run.
+// a run; a thread that calls it meanwhile waits for that load.
 void LoadUserEntitiesOnce(const std::string& user_folder);
 
 // Replaces the entities of text in place (named ones from list) and returns
