@@ -28,11 +28,13 @@
 namespace qm::keywords {
 namespace {
 
-// A text: its bytes, and the words its readers look for.
+// A text: its bytes, the words its readers look for, and the bytes in it
+// that are not UTF-8 in a UTF-8 text, each read as one U+FFFD.
 struct TReaderCase {
   const char* name;
   std::string bytes;
   std::vector<std::u16string> words;
+  std::size_t stray_bytes = 0;
 };
 
 void PrintTo(const TReaderCase& c, std::ostream* os) { *os << c.name; }
@@ -144,6 +146,8 @@ TEST_P(EveryReaderTest, PlotHitsAreTheWholeReadings) {
 TEST_P(EveryReaderTest, SourceTextAndItsCountedWordsAreTheWholeReadings) {
   const auto whole = SourceText(kWhole);
   EXPECT_FALSE(whole.second.empty());
+  EXPECT_EQ(static_cast<std::size_t>(std::count(whole.first.begin(), whole.first.end(), u'\uFFFD')),
+            GetParam().stray_bytes);
   for (const int64_t chunk_bytes : kChunkSizes) {
     const auto chunked = SourceText(chunk_bytes);
     EXPECT_EQ(chunked.first, whole.first) << chunk_bytes << " bytes";
@@ -162,11 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TReaderCase{"Utf8WithAStrayByteLine",
                     Repeated(u"f\u00FCr gr\u00F6\u00DFe. Ja\n", 150) + "\xFF\n" + Repeated(u"f\u00FCr gr\u00F6\u00DFe\n", 150),
-                    {u"f\u00FCr", u"ja"}},
+                    {u"f\u00FCr", u"ja"},
+                    1},
         TReaderCase{"Utf8WithAStrayByteInARun",
                     "start " + Repeated(u"f\u00FCr,gr\u00F6\u00DFe;", 120) + "\xFF" +
                         Repeated(u"f\u00FCr,gr\u00F6\u00DFe;", 120) + " end",
-                    {u"f\u00FCr", u"end"}},
+                    {u"f\u00FCr", u"end"},
+                    1},
         TReaderCase{"LineOfWordsPartedByCommas", "start " + Repeated(u"ab,", 1500) + " end start end\n",
                     {u"ab", u"end"}},
         TReaderCase{"HtmlWhoseBlanksAreInItsTags",

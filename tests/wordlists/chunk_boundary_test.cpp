@@ -22,6 +22,7 @@
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
 #include "textinput/kinds_marks.h"
+#include "wordlists/wordlist_one_text.h"
 
 namespace qm::wordlists::testing {
 namespace {
@@ -431,6 +432,9 @@ TEST_F(ChunkedReadingTest, AByteThatIsNotUtf8LeavesTheRestUtf8) {
       EXPECT_EQ(listed.size(), 2U) << threads << " threads, chunks of " << chunk_bytes << " bytes";
       EXPECT_EQ(h->WordlistSettings.running_words, 2 * kLines);
     }
+  // The Details viewer counts the text's words as its word list does.
+  EXPECT_EQ(WordFrequenciesInText(path, {u"f\u00FCr"}, platform::SharedTextSettings()),
+            std::vector<double>{kLines});
 }
 
 // Sentences of a few words, each closed by a terminator and a capitalised
