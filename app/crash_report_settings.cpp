@@ -2,7 +2,6 @@
 #include "app/crash_report_settings.h"
 
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "crashreport/capture/options_ex.h"
 #include "platform/rt/files.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/user_files.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
 
@@ -154,14 +154,19 @@ std::vector<std::string> ApplyCrashReportSettings(const std::string& text, TCras
 
 void LoadCrashReportSettings() {
   const std::string path = platform::GetUserReadWriteFolder() + "/" + kCrashReportSettingsFileName;
-  std::ifstream file(path);
-  if (!file) return;
-  std::stringstream text;
-  text << file.rdbuf();
+  std::string text;
+  std::string why;
+  switch (platform::ReadUserFile(path, text, why)) {
+    case platform::TUserFileRead::Read: break;
+    case platform::TUserFileRead::Missing: return;
+    case platform::TUserFileRead::Refused:
+      platform::NoteUserFileNotRead(why + "; crash reports keep their settings");
+      return;
+  }
   std::string folder;
   std::vector<std::string> messages;
   try {
-    messages = ApplyCrashReportSettings(text.str(), crashreport::CurrentCrashLogOptions(), folder);
+    messages = ApplyCrashReportSettings(text, crashreport::CurrentCrashLogOptions(), folder);
   } catch (const crashreport::ECrashLogAssertion&) {
     return;  // the library was not started in this program
   }

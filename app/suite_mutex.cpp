@@ -40,7 +40,9 @@ std::unique_ptr<TSuiteMutex> TSuiteMutex::Create(const std::string& path) {
 }
 
 std::unique_ptr<TSuiteMutex> TSuiteMutex::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a named pipe in the lock file's place would hold the
+  // start until some program wrote to it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // Asks whether a write lock could be placed, without placing it.
   struct flock probe = WholeFileWriteLock();

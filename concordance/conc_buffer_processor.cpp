@@ -220,18 +220,8 @@ int32_t TConcordBufferProcessor::ChunkWordCount() {
 }
 
 bool TConcordBufferProcessor::ChunkWasUTF8() {
-  // The reader decodes a chunk as UTF-8 exactly when its bytes are valid
-  // UTF-8; the same test on the same bytes tells how its characters map back.
-  if (FileHandledInfo().utf8_signature) return true;
-  if (FileHandledInfo().zip_member) return false;
-  const int64_t chunk_start = ChunkStart();
-  const int64_t start = std::max<int64_t>(chunk_start, chunk_start == 0 ? fSignatureBytes : 0);
-  const int64_t end = BufferDetails().ChunkEndsAt;
-  if (end <= start) return false;
-  std::ifstream file(FullFilename(), std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(end - start), '\0');
-  if (!file.seekg(start) || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
-  return textinput::IsValidUTF8(bytes);
+  // The text's encoding, told once for all of it.
+  return TextEncoding() == textinput::TTextEncoding::UTF8;
 }
 
 int64_t TConcordBufferProcessor::ChunkStart() const {
@@ -262,6 +252,14 @@ uint32_t TConcordBufferProcessor::HitBytePosition(const textinput::TSearchFound_
 }
 
 void TConcordBufferProcessor::MapChunkToUTF8Bytes() {
+  const std::string_view raw = RawTextOfChunk();
+  if (!raw.empty()) {
+    // Each character at its bytes, a byte that is not UTF-8 one of its own.
+    fChunkByteOffsets = textinput::UTF8UnitOffsets(raw);
+    return;
+  }
+  // A chunk from the pre-parsed cache: its characters as UTF-8 would write
+  // them.
   const std::u16string& text = Chunk().text16;
   fChunkByteOffsets.reserve(text.size() + 1);
   uint32_t bytes = 0;

@@ -290,6 +290,7 @@ bool T_WholeConcordHolder::MadeOneFileConcordance(
                                       ContextWordItems, ExclusionWordItems, SearchAndDoEngine,
                                       platform::list_type::Concordance, aRequiringPrecomposedCharacters, d,
                                       fTextTagHandler, reading);
+    processor.SetChunkBytes(ReadChunkBytes);
     try {
       ok = processor.SetupTheBuffer() && processor.ReadAndProcess(c + 1);
     } catch (const std::exception& e) {

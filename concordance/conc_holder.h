@@ -134,6 +134,9 @@ public:
   bool DataHasColourTags = false;
   int32_t preferred_column_for_joint = -1;
   int32_t max_clusters_found = 0;
+  // Texts are read in chunks of about this many bytes; what they give does
+  // not depend on it.
+  int64_t ReadChunkBytes = textinput::kChunkBytes;
 
 private:
   void NoteTextWithoutLines(const textinput::TChosenFileDetailsFullRec& d, int32_t wdcount);

@@ -272,6 +272,7 @@ bool FindPlotHits(const std::vector<textinput::new_search_word_format_rec>& key_
   textinput::TReadingSettings reading = plot.reading;
   for (int attempt = 0; attempt < 2; ++attempt) {
     TPlotHitsReader reader(key_words, plot, tags, reading, hits);
+    reader.SetChunkBytes(plot.chunk_bytes);
     bool ok = false;
     try {
       ok = reader.SetupTheBuffer() && reader.ReadAndProcess(1);

@@ -14,6 +14,7 @@
 
 #include "platform/toolhub/records.h"
 #include "textinput/chosen_file_records.h"
+#include "textinput/chunk_stream.h"
 #include "textinput/reading_settings.h"
 #include "textinput/search_word_record.h"
 
@@ -42,6 +43,9 @@ struct TPlotReading {
   bool may_save_buffer_file = false;
   // Characters of text kept around each hit; 0 keeps none.
   int32_t context_characters = 0;
+  // The text is read in chunks of about this many bytes; the hits do not
+  // depend on it.
+  int64_t chunk_bytes = textinput::kChunkBytes;
 
   // The text at path is the one read. Any thread.
   void SetText(const std::string& path);

@@ -23,7 +23,6 @@
 #include "platform/text/normalisation.h"
 #include "textinput/buffer_filters.h"
 #include "textinput/character_parts.h"
-#include "textinput/chunk_end.h"
 #include "textinput/file_details.h"
 #include "textinput/html_entities.h"
 #include "textinput/raw_text.h"
@@ -38,11 +37,14 @@ thread_local int64_t Global_LowestJumpTo = 0;
 
 namespace {
 
-// What a window into the middle of a text looks at to tell its encoding.
-constexpr std::size_t kDetectionBytes = 4096;
-// What a chunk looks at of the next one, for the first letter after it: the
-// next line's first word is seldom further on.
-constexpr std::size_t kNextBytesLookedAt = 256;
+// What the stages look ahead at least, beyond a chunk's end: a line with
+// its tags, translated tags and text markers is seldom longer.
+constexpr int32_t kFewestLookaheadCharacters = 4096;
+// Markup reaches no further than its span; a span set larger than this
+// is taken as this far, beyond which a tag may be told otherwise.
+constexpr int32_t kMostLookaheadCharacters = 1 << 20;
+// The most bytes a character of the BMP takes (UTF-8).
+constexpr int64_t kMostBytesPerUnit = 3;
 
 void Log(const std::u16string& line) {
   if (platform::keeping_log) platform::AddToLogFile(line);
@@ -145,6 +147,7 @@ bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
     file_analysed = true;
   }
   bool result = true;
+  fStream = &stream;
   if (fFileHandledInfo.file_size > 0) {
     if (!stream.Open(fone_data_to_process)) {
       result = false;
@@ -173,6 +176,7 @@ bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
         platform::BooleanToStr(fReadTheWholeFile) + u") & processed = " + platform::BooleanToStr(result));
   }
   fCache.Abandon();
+  fStream = nullptr;
   return result;
 }
 
@@ -203,11 +207,7 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
       Log(Wide(TPreparsedCache::NameFor(fFullFilename)) + u" is damaged");
     }
   }
-  if (!has_QMBufferFile) {
-    // The first chunk is read with the bytes the encoding is told by.
-    const int64_t n = stream.LoadChunk(chunk_start, chunknum == 0 ? fEncodingBytes : 0);
-    ok = n > 0 && DecodeChunk(stream, chunknum) && DoAllPreProcessing(chunknum, fChunksToDo);
-  }
+  if (!has_QMBufferFile) ok = ChunkReadAndCleaned(stream, chunknum);
   bool result = ok;
   if (ok && !fFileHandledInfo.rejected) {
     platform::MyYieldProcess();
@@ -218,136 +218,77 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
   return result;
 }
 
-bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
+bool TBufferProcessor::ChunkReadAndCleaned(TMyMemoryStream& stream, int32_t chunknum) {
+  const int64_t chunk_start = stream.Last_chunk_ended_at;
+  if (fLookahead == 0) fLookahead = LookaheadCharacters();
+  int64_t reading = fChunkBytes + kMostBytesPerUnit * fLookahead;
+  const int32_t section_starts_before = fSectionStarts.Count();
+  for (;;) {
+    if (stream.LoadChunk(chunk_start, reading) <= 0) return false;
+    fReadOnFurther = false;
+    fHeaderCut = false;
+    const bool reading_on = reading > fChunkBytes + kMostBytesPerUnit * fLookahead;
+    if (!DecodeChunk(stream, reading_on) || !DoAllPreProcessing(chunknum, fChunksToDo)) return false;
+    if (!fReadOnFurther) break;
+    // Nowhere may the chunk end: it is read again, twice as far.
+    fSectionStarts.KeepFirst(section_starts_before);
+    reading = 2 * static_cast<int64_t>(stream.Bytes().size());
+  }
+  if (fHeaderCut && fSettings.on_end_of_text_header_cut) fSettings.on_end_of_text_header_cut();
+  if (!fLastChunk)
+    fChunksToDo = std::max(fChunksToDo, chunknum + 1);
+  else if (fReadTheWholeFile)
+    fChunksToDo = chunknum;
+  if (OnChunkDecoded) OnChunkDecoded(fDecodedKept ? fDecoded : fChunk, CodePage());
+  return true;
+}
+
+bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, bool reading_on) {
   platform::SetBugReportStep(u"allocating memory", u"AllocationDone");
   try {
-    std::vector<uint8_t>& bytes = stream.Bytes();
-    std::size_t text_start = 0;
-    if (chunknum == 0) {
-      // A first chunk holds every byte the text is told by (read with it,
-      // in whole-file mode, past the chunk's own size), and is looked at
-      // where it stands: a copy of the first two megabytes took a third of
-      // the time before a long text's first chunk was handed on, most of it
-      // in memory touched for the first time. A window elsewhere in the
-      // text is decoded as the text's beginning says.
-      const bool at_text_start = stream.ChunkStart == 0;
-      // Both branches name a vector, so the chunk itself is looked at.
-      const std::vector<uint8_t> text_begins =
-          at_text_start ? std::vector<uint8_t>() : stream.BytesAt(0, kDetectionBytes);
-      if (!DetectEncoding(at_text_start ? bytes : text_begins, text_start)) return false;
-      if (!at_text_start) text_start = 0;
-      // The bytes read past the chunk are read again as the next chunk's.
-      if (fReadTheWholeFile) stream.KeepFirst(static_cast<std::size_t>(fChunkBytes));
-    }
-
-    fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
+    if (!fBeginningTold && !TellEncoding(stream)) return false;
+    const std::vector<uint8_t>& bytes = stream.Bytes();
+    // A window elsewhere in the text is decoded as the text's beginning
+    // says; only the text's own beginning has a mark before its first
+    // character.
+    fTextStart = stream.ChunkStart == 0 ? fBeginning.text_start : 0;
+    // A chunk whose own bytes reach the text's end is its last; one read
+    // with the text's end among what it looks ahead at still ends where
+    // the reading rests, so that a text is read in as many chunks as its
+    // size says.
+    fWindowEndsText = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
+    fLastChunk = fWindowEndsText && (!fReadTheWholeFile || reading_on ||
+                                     stream.ChunkStart + fChunkBytes >= fFileHandledInfo.file_size);
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (fLastChunk)
-      ApplyEncoding(raw.substr(std::min(text_start, raw.size())));
-    else if (!DecodedToAChunkEnd(stream, text_start))
-      return false;
-    std::vector<uint8_t> next_bytes;  // the start of the next chunk
-    if (!fLastChunk) {
-      next_bytes = stream.BytesAt(stream.Last_chunk_ended_at, kNextBytesLookedAt);
-      fChunksToDo = std::max(fChunksToDo, chunknum + 1);
-    } else if (fReadTheWholeFile) {
-      fChunksToDo = chunknum;
-    }
+    fDecodedBytesEnd = DecodedBytesEnd(raw, fTextStart);
+    ApplyEncoding(raw.substr(std::min(fTextStart, raw.size()), fDecodedBytesEnd - std::min(fTextStart, raw.size())));
     fBufferDetails.ChunkEndsAt = stream.Last_chunk_ended_at;
-    fFirstValidCharacter =
-        static_cast<int32_t>(fEncoding != TEncoding::Bytes ? text_start / 2 : text_start);
-    if (OnChunkDecoded) OnChunkDecoded(fChunk, CodePage());
+    fFirstValidCharacter = static_cast<int32_t>(IsUTF16(fBeginning.encoding) ? fTextStart / 2 : fTextStart);
     platform::MyYieldProcess();
-    if (!ChunkClassified()) return false;
-    fChunk.lower_case_letter_follows = LowerCaseLetterFollows(next_bytes);
-    return true;
+    return ChunkClassified();
   } catch (const std::exception&) {
     throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
   }
 }
 
-bool TBufferProcessor::DecodedToAChunkEnd(TMyMemoryStream& stream, std::size_t text_start) {
-  const TChunkEndRules rules = ChunkEndRules();
-  const bool utf16 = fEncoding != TEncoding::Bytes;
-  const bool big_endian = fEncoding == TEncoding::UTF16BigEndian;
-  for (;;) {
-    const std::vector<uint8_t>& bytes = stream.Bytes();
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Decoded up to the last blank, so that no character is cut in two.
-    if (const std::size_t after_blank = AfterBlankFromEnd(raw, text_start, utf16, big_endian, 1)) {
-      ApplyEncoding(raw.substr(text_start, after_blank - text_start));
-      const std::size_t end = VisitText(fChunk, [&](const auto& text) {
-        return ChunkEndIn(text, rules, fEntityBlanks);
-      });
-      if (end > 0) {
-        // The blank the chunk ends after is the same one in the bytes.
-        const std::size_t blanks_after = VisitText(fChunk, [&](const auto& text) {
-          return BlanksFrom(text, end, fEntityBlanks);
-        });
-        const std::string_view kept = raw.substr(0, after_blank);
-        stream.KeepFirst(AfterBlankFromEnd(kept, text_start, utf16, big_endian, blanks_after + 1));
-        VisitText(fChunk, [&](auto& text) { text.resize(end); });
-        return true;
-      }
-    }
-    // Nowhere may the chunk end: it is read on, to such a place or to the
-    // text's end.
-    const auto had = static_cast<int64_t>(bytes.size());
-    if (stream.LoadChunk(stream.ChunkStart, 2 * had) <= had) return false;
-    if (stream.Last_chunk_ended_at >= fFileHandledInfo.file_size) {
-      fLastChunk = true;
-      ApplyEncoding(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()).substr(text_start));
-      return true;
-    }
-  }
-}
-
-TChunkEndRules TBufferProcessor::ChunkEndRules() const {
-  TChunkEndRules rules;
-  rules.markup = fTagHandler.MarkupOpenings();
-  rules.markup_span = static_cast<std::size_t>(std::max(ftag_clearing_max, 0));
-  rules.spaces_join_words = wide_allowables.find(u' ') != std::u16string::npos;
-  return rules;
-}
-
-bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start) {
-  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  fFileHandledInfo.utf8_signature = false;
-  FileSignatureBytes = 0;
-  fEncoding = TEncoding::Bytes;
-  // A byte-order mark counts however short the text: "FF FE" alone read as
-  // two 8-bit letters would be a word.
-  switch (ByteOrderMarkOf(raw)) {
-    case TByteOrderMark::LittleEndian: fEncoding = TEncoding::UTF16LittleEndian; FileSignatureBytes = 2; break;
-    case TByteOrderMark::BigEndian: fEncoding = TEncoding::UTF16BigEndian; FileSignatureBytes = 2; break;
-    case TByteOrderMark::None:
-      if (raw.size() >= 3 && platform::IsTextUnicode(raw)) fEncoding = TEncoding::UTF16LittleEndian;
-      else if (raw.size() >= 3 && platform::IsTextReverseUnicode(raw)) fEncoding = TEncoding::UTF16BigEndian;
-      break;
-  }
-  const bool utf16 = fEncoding != TEncoding::Bytes;
+bool TBufferProcessor::TellEncoding(TMyMemoryStream& stream) {
+  fBeginning = TextEncodingOf(fFullFilename, fone_data_to_process.zip_member, fFileHandledInfo.file_size,
+                              [&stream](int64_t from, std::size_t n) { return stream.BytesAt(from, n); });
+  fBeginningTold = true;
+  const bool utf16 = IsUTF16(fBeginning.encoding);
+  FileSignatureBytes = utf16 ? static_cast<int32_t>(fBeginning.text_start) : 0;
   fFileHandledInfo.utf16 = utf16;
+  fFileHandledInfo.utf8_signature = fBeginning.utf8_signature;
+  fFileHandledInfo.html = fBeginning.html;
   fTagHandler.fUse_Unicode = utf16;
-  fFileHandledInfo.html = false;
-  text_start = static_cast<std::size_t>(FileSignatureBytes);
-  if (utf16) {
-    fFileHandledInfo.html = IsHtmlStart(UnitsOf(raw.substr(text_start, 12), fEncoding == TEncoding::UTF16BigEndian));
-    return true;
-  }
-
-  fFileHandledInfo.utf8_signature = platform::IsUTF8Signature(raw);
-  if (fFileHandledInfo.utf8_signature) text_start = kUTF8SignatureBytes;
-  fFileHandledInfo.html = IsHtmlStart(raw.substr(text_start));
-  if (!fFileHandledInfo.utf8_signature) {
-    // UTF-8 saved without a signature is read as UTF-8, in memory: read in
-    // the code page it would turn every accented letter and curly quote into
-    // two or three wrong characters and split the words around them.
-    if (LooksLikeUnsignedUTF8(raw.substr(text_start), true)) fHolderTextSettings.SetMustUseUnicode(true);
-    return true;
-  }
+  if (fBeginning.encoding != TTextEncoding::UTF8) return true;
+  // UTF-8 is read in UTF-16, in memory: read in the code page it would
+  // turn every accented letter and curly quote into two or three wrong
+  // characters and split the words around them. A text with a signature
+  // may be converted on disk first, as the options say.
   const uint8_t options = fSettings.convert_text_file_options;
   const bool convert_on_disk =
-      (options & kConvertUTF8Files) &&
+      fBeginning.utf8_signature && (options & kConvertUTF8Files) &&
       ((options & kConvertAlways) || ((options & kConvertAfterAsking) && !platform::Global_run_without_error_messages &&
                                       platform::OKtoSaveXInUnicode(Wide(fFullFilename))));
   if (convert_on_disk) {
@@ -358,32 +299,62 @@ bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::si
   return true;
 }
 
+std::size_t TBufferProcessor::DecodedBytesEnd(std::string_view raw, std::size_t text_start) const {
+  text_start = std::min(text_start, raw.size());
+  if (fWindowEndsText) return raw.size();
+  switch (fBeginning.encoding) {
+    case TTextEncoding::UTF16LittleEndian:
+    case TTextEncoding::UTF16BigEndian:
+      return text_start + (raw.size() - text_start) / 2 * 2;
+    case TTextEncoding::UTF8:
+      return text_start + WholeUTF8Bytes(raw.substr(text_start));
+    case TTextEncoding::CodePage:
+      break;
+  }
+  // Converted from a page of several bytes a character: up to its last
+  // byte below 0x40 other than a digit, which is a character of its own in
+  // every such page (a digit may stand inside a character of four bytes).
+  const bool converted = fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html;
+  if (!converted || BytesAreCharacters()) return raw.size();
+  const auto stands_alone = [](uint8_t b) { return b < 0x40 && !(b >= '0' && b <= '9'); };
+  std::size_t end = raw.size();
+  while (end > text_start && !stands_alone(static_cast<uint8_t>(raw[end - 1]))) --end;
+  return end;
+}
+
 void TBufferProcessor::ApplyEncoding(std::string_view raw) {
-  fEntityBlanks.clear();
+  fEntityMade.clear();
   fChunk.text8.clear();
   fChunk.text16.clear();
-  if (fEncoding != TEncoding::Bytes) {
+  if (IsUTF16(fBeginning.encoding)) {
     fChunk.unicode = true;
     fChunk.text16 = UTF16UnitsOf(raw);
+  } else if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
+    ConvertToUnicode(raw);
+    fTagHandler.fUse_Unicode = true;
   } else {
-    if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
-      ConvertToUnicode(raw);
-      fTagHandler.fUse_Unicode = true;
-    } else {
-      fChunk.unicode = false;
-      // A chunk is at most a chunk's bytes: one block serves them all.
-      fChunk.ReserveFor(std::max<std::size_t>(
-                            raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
-                        static_cast<std::size_t>(fCharacterParts));
-      fChunk.text8.assign(raw);
-    }
+    fChunk.unicode = false;
+    // A chunk is at most a chunk's bytes: one block serves them all.
+    fChunk.ReserveFor(std::max<std::size_t>(
+                          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
+                      static_cast<std::size_t>(fCharacterParts));
+    fChunk.text8.assign(raw);
   }
   VisitText(fChunk, [](auto& text) { NulsToSpaces(text); });
   if (fFileHandledInfo.html) {
     LoadUserEntitiesOnce(fSettings.user_read_write_folder);
-    ReplaceHTMLEntities(fChunk.text16, &fEntityBlanks);
+    ReplaceHTMLEntities(fChunk.text16, &fEntityMade);
   }
-  if (fLastChunk) VisitText(fChunk, [](auto& text) { text.push_back(' '); });
+  if (fWindowEndsText) VisitText(fChunk, [](auto& text) { text.push_back(' '); });
+  // The cut finds its place's byte by the characters as decoded, which the
+  // stages change; an 8-bit chunk's are its bytes, but a watch is told
+  // them as they were.
+  fDecodedKept = (fChunk.unicode && !fLastChunk) || OnChunkDecoded;
+  if (fDecodedKept) {
+    fDecoded.unicode = fChunk.unicode;
+    fDecoded.text8 = fChunk.text8;
+    fDecoded.text16 = fChunk.text16;
+  }
   if (fTagHandler.fUse_Unicode) fHolderTextSettings.SetMustUseUnicode(true);
   if (fOnUnicodeChange) fOnUnicodeChange(fTagHandler.fUse_Unicode);
 }
@@ -395,18 +366,131 @@ void TBufferProcessor::ConvertToUnicode(std::string_view bytes) {
 }
 
 void TBufferProcessor::ConvertInto(std::string_view bytes, std::u16string& text) const {
-  if (IsValidUTF8(bytes)) {
-    platform::MultiByteToWideChar(platform::kUTF8CodePage, bytes, text, RequiringPrecomposedCharacters);
-  } else {
+  // Into the buffer the chunk before had: fresh memory for every chunk of
+  // a converted text cost more than its decoding.
+  text.clear();
+  if (fBeginning.encoding == TTextEncoding::UTF8)
+    DecodeUTF8(bytes, text);
+  else if (!platform::MultiByteToWideChar(CodePage(), bytes, text))
     text = platform::ConvertedToWideString(CodePage(), bytes);
-    if (RequiringPrecomposedCharacters) text = platform::FoldStringW(text);
-  }
+  if (RequiringPrecomposedCharacters && !platform::BeforeCombiningMarks(text)) text = platform::FoldStringW(text);
 }
 
 std::u16string TBufferProcessor::UTF16UnitsOf(std::string_view bytes) const {
-  std::u16string units = UnitsOf(bytes, fEncoding == TEncoding::UTF16BigEndian);
+  std::u16string units = UnitsOf(bytes, fBeginning.encoding == TTextEncoding::UTF16BigEndian);
   if (RequiringPrecomposedCharacters) units = platform::FoldStringW(units);
   return units;
+}
+
+bool TBufferProcessor::CutAtARestPlace() {
+  const int32_t n = fChunk.Count();
+  // Before what the stages look ahead at, or before the space after the
+  // text's last character.
+  const int32_t limit = fWindowEndsText ? n - 1 : n - fLookahead;
+  if (limit <= 0) return false;
+  // Where the chunk's own bytes end, as near as the characters tell.
+  const auto decoded_bytes = static_cast<int64_t>(fDecodedBytesEnd - std::min(fTextStart, fDecodedBytesEnd));
+  const int64_t own_bytes = std::max<int64_t>(fChunkBytes - static_cast<int64_t>(fTextStart), 1);
+  const auto nominal =
+      static_cast<int32_t>(decoded_bytes > 0 ? std::min<int64_t>(n, n * own_bytes / decoded_bytes) : n);
+  const TChunkText& decoded = fDecodedKept ? fDecoded : fChunk;
+  const int32_t p = ChunkEndAtRest(fChunk, decoded, fEntityMade, fSentenceUnrest, RestRules(), nominal, limit);
+  if (p == 0) return false;
+  const std::size_t raw_end = RawPlaceOf(p);
+  if (raw_end <= fTextStart) return false;
+  if (fStream->ChunkStart + static_cast<int64_t>(raw_end) >= fFileHandledInfo.file_size) {
+    // Nothing but the text's end after the place: the chunk is the last.
+    fLastChunk = true;
+    return true;
+  }
+  fStream->KeepFirst(raw_end);
+  fBufferDetails.ChunkEndsAt = fStream->Last_chunk_ended_at;
+  VisitText(fChunk, [&](auto& text) { text.resize(static_cast<std::size_t>(p)); });
+  fChunk.kinds.resize(static_cast<std::size_t>(p) + 2);
+  fChunk.kinds[static_cast<std::size_t>(p)] = 0;
+  fChunk.kinds[static_cast<std::size_t>(p) + 1] = 0;
+  if (fDecodedKept) VisitText(fDecoded, [&](auto& text) { text.resize(static_cast<std::size_t>(p)); });
+  // What the stages found in the characters after the place is found again
+  // in the next chunk.
+  const int64_t unit = fChunk.unicode ? 2 : 1;
+  fSectionStarts.KeepBefore(fTagHandler.FileBytePos + (p + fFirstValidCharacter) * unit);
+  return true;
+}
+
+std::string_view TBufferProcessor::RawTextOfChunk() const {
+  if (fStream == nullptr || has_QMBufferFile) return {};
+  const std::vector<uint8_t>& bytes = fStream->Bytes();
+  const std::size_t start = std::min(fTextStart, bytes.size());
+  return {reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start};
+}
+
+std::size_t TBufferProcessor::RawPlaceOf(int32_t p) const {
+  const auto place = static_cast<std::size_t>(p);
+  const bool folded = RequiringPrecomposedCharacters;
+  // Where characters and bytes go one for one, the place is counted.
+  if (!fChunk.unicode) return fTextStart + place;
+  if (IsUTF16(fBeginning.encoding) && !folded && fEntityMade.empty()) return fTextStart + 2 * place;
+  const bool single_bytes = fBeginning.encoding == TTextEncoding::CodePage && BytesAreCharacters();
+  if (single_bytes && !folded && fEntityMade.empty()) return fTextStart + place;
+  // Elsewhere the character before the place is found again among the
+  // bytes, by the characters like it that follow it.
+  const std::u16string& text = fDecoded.text16;
+  const char16_t anchor = text[place - 1];
+  // Not the space put after the text's last character: no byte of it.
+  const std::size_t decoded_end = text.size() - (fWindowEndsText ? 1 : 0);
+  std::size_t after = 0;
+  for (std::size_t i = place; i < decoded_end; ++i)
+    if (IsAnchorLike(text[i], anchor) && !std::binary_search(fEntityMade.begin(), fEntityMade.end(), i)) ++after;
+  TRawForm form = TRawForm::CodePage;
+  switch (fBeginning.encoding) {
+    case TTextEncoding::UTF16LittleEndian: form = TRawForm::UTF16LittleEndian; break;
+    case TTextEncoding::UTF16BigEndian: form = TRawForm::UTF16BigEndian; break;
+    case TTextEncoding::UTF8: form = TRawForm::UTF8; break;
+    case TTextEncoding::CodePage: break;
+  }
+  const std::vector<uint8_t>& bytes = fStream->Bytes();
+  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), fDecodedBytesEnd);
+  return AfterAnchorFromEnd(raw, fTextStart, form, anchor, after + 1);
+}
+
+TRestRules TBufferProcessor::RestRules() const {
+  TRestRules rules;
+  if (fChunk.unicode)
+    rules.allowables = fLateStageSettings->allowables16;
+  else
+    for (const char c : fLateStageSettings->allowables8) rules.allowables.push_back(CodeOf(c));
+  rules.middle_chars_in_numbers = fLateStageSettings->middle_chars_in_numbers;
+  TAnchors& anchors = rules.anchors;
+  const bool folded = RequiringPrecomposedCharacters && fChunk.unicode;
+  if (!fChunk.unicode) {
+    // The bytes themselves: a byte below 0x40 never stands inside a
+    // character of a page of several bytes a character.
+    anchors.highest = BytesAreCharacters() ? 0xFF : 0x3F;
+  } else if (fBeginning.encoding == TTextEncoding::CodePage) {
+    anchors.highest = BytesAreCharacters() ? 0x7F : 0x3F;
+  }
+  if (folded) {
+    // Folding joins a character with the marks after it, and makes a few
+    // of others: these stay themselves.
+    anchors.highest = std::min<char16_t>(anchors.highest, 0x7F);
+    anchors.excluded += u"<=>;`";
+  }
+  if (fFileHandledInfo.html) {
+    // An entity's characters go when it is replaced.
+    anchors.excluded += u"&#;";
+    const TEntityRecList& entities = EntityList();
+    for (int32_t i = 0; i < entities.Count(); ++i) anchors.excluded += entities.Entry(i).human;
+  }
+  return rules;
+}
+
+int32_t TBufferProcessor::LookaheadCharacters() const {
+  int64_t reach = std::min<int64_t>(std::max(ftag_clearing_max, 0), kMostLookaheadCharacters);
+  for (const TTranslateTagRec& tag : fTagHandler.TranslationTags())
+    reach = std::max<int64_t>(reach, static_cast<int64_t>(tag.long_form.size()));
+  for (int marker = kFirstTextMarker; marker <= kLastTextMarker; ++marker)
+    reach = std::max<int64_t>(reach, static_cast<int64_t>(fTagHandler.TextMarker(marker).tag.size()));
+  return static_cast<int32_t>(std::clamp<int64_t>(reach + 1, kFewestLookaheadCharacters, kMostLookaheadCharacters));
 }
 
 bool TBufferProcessor::Classified(TChunkText& chunk) const {
@@ -465,22 +549,6 @@ void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, in
   });
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
-}
-
-bool TBufferProcessor::LowerCaseLetterFollows(const std::vector<uint8_t>& bytes) const {
-  if (bytes.empty()) return false;
-  const std::string_view next_bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  // Decoded and classified as the chunk was (an entity seldom comes first).
-  TChunkText next;
-  next.unicode = fChunk.unicode;
-  if (fEncoding != TEncoding::Bytes)
-    next.text16 = UTF16UnitsOf(next_bytes);
-  else if (next.unicode)
-    ConvertInto(next_bytes.substr(0, WholeUTF8Bytes(next_bytes)), next.text16);
-  else
-    next.text8.assign(next_bytes);
-  return Classified(next) &&
-         VisitText(next, [&](const auto& text) { return FirstLetterIsLowerCase(text, next.kinds); });
 }
 
 void TBufferProcessor::CutLowerCaseWords() {

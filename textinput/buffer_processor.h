@@ -5,14 +5,18 @@
 // word-list and concordance readers derive from it.
 //
 // Calling order: construct, SetupTheBuffer, (when true) ReadAndProcess,
-// destroy. The encoding is decided on the first chunk and kept for the rest.
-// Every chunk but the last ends right after a blank outside markup
-// (chunk_end.h), after a line break where it can, and the next chunk
-// starts right after it, so the chunks put together are exactly the text,
-// whatever its encoding, and are read as the text read whole is read: no
-// word, number, entity or tag goes on from one chunk into the next. A chunk
-// with no such place (a text with no blank for megabytes) is read on until
-// it has one.
+// destroy. The encoding is the text's, told once from the text itself
+// (text_encoding.h) and the same for every chunk, thread and reader. A
+// chunk is read with some more of the text after it than any stage looks
+// ahead, decoded, and cleaned by the stages that look at a whole chunk;
+// it then ends where the reading rests (rest_place.h), after a line break
+// where it can, and what follows is read again as the next chunk, from the
+// byte it begins at. So the chunks put together are exactly the text,
+// whatever its encoding and shape, and are read as the text read whole is
+// read: no word, number, entity, tag or sentence end goes on from one chunk
+// into the next, and a text is read in the memory of a few chunks. Only a
+// word longer than a chunk leaves its chunk no such place; that chunk is
+// read on until it has one.
 #pragma once
 
 #include <algorithm>
@@ -30,12 +34,14 @@
 #include "textinput/buffer_records.h"
 #include "textinput/chosen_text.h"
 #include "textinput/chunk_stream.h"
-#include "textinput/chunk_end.h"
 #include "textinput/chunk_text.h"
 #include "textinput/preparsed_cache.h"
+#include "textinput/raw_text.h"
 #include "textinput/reading_settings.h"
+#include "textinput/rest_place.h"
 #include "textinput/section_starts.h"
 #include "textinput/selection_match.h"
+#include "textinput/text_encoding.h"
 #include "textinput/text_tag_handler.h"
 
 namespace qm::textinput {
@@ -124,19 +130,22 @@ public:
     return fFileHandledInfo.utf8_signature ? static_cast<int32_t>(kUTF8SignatureBytes) : FileSignatureBytes;
   }
   int32_t ChunksToDo() const { return fChunksToDo; }
-  // Whole-file mode reads at most this many bytes at a time (2 MB unless a
-  // test makes it small; a word list read ahead halves it); set before
+  // Whole-file mode reads chunks of about this many bytes at a time (2 MB
+  // unless a test makes it small; a word list read ahead halves it), each
+  // with some more after it that the stages look ahead into; set before
   // SetupTheBuffer.
   void SetChunkBytes(int64_t bytes) { fChunkBytes = std::max<int64_t>(bytes, 16); }
   int64_t ChunkBytes() const { return fChunkBytes; }
-  // A whole text's encoding is told by its first `bytes` bytes, as a first
-  // chunk of that size would tell it, where its chunks are smaller (by
-  // default, by its first chunk).
-  void TellEncodingBy(int64_t bytes) { fEncodingBytes = bytes; }
+  // The text's encoding, once its first chunk is read.
+  TTextEncoding TextEncoding() const { return fBeginning.encoding; }
+  // The bytes the current chunk's characters were decoded from, while the
+  // tool has the chunk; empty for a chunk taken from the pre-parsed cache.
+  std::string_view RawTextOfChunk() const;
 
   // While set, told each chunk as decoded, before the pre-processing blanks
   // its markup or changes its case: its characters, of an 8-bit chunk the
-  // code page they are in. Called on the thread that reads the text.
+  // code page they are in; before the chunk is handed to the tool. Called on
+  // the thread that reads the text.
   std::function<void(const TChunkText& chunk, uint32_t code_page)> OnChunkDecoded;
 
   bool ReadTheWholeFile() const { return fReadTheWholeFile; }
@@ -189,6 +198,8 @@ protected:
   }
 
   bool DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo);
+  // The text markers of the chunk (its found array).
+  void CountTextMarkersFound();
   // Calls work(from, to) for parts of the chunk's characters that together
   // make [0, Count()), at once on helper threads when character parts are
   // set and the chunk is long (see character_parts.h). A part's failure is
@@ -205,27 +216,41 @@ protected:
   TTextTagHandler& fTagHandler;
 
 private:
-  enum class TEncoding : uint8_t { Bytes, UTF16LittleEndian, UTF16BigEndian };
-
   bool ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chunknum, int32_t fnum);
-  bool DecodeChunk(TMyMemoryStream& stream, int32_t chunknum);
-  // Decides the encoding and whether the text is HTML from its first bytes;
-  // text_start is where the text begins after a byte-order mark or signature.
-  bool DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start);
+  // Reads the chunk that begins where the last one ended (with what the
+  // stages look ahead into), decodes and cleans it, and ends it where the
+  // reading rests; a chunk with no such place is read on, twice as far each
+  // time, until it has one or the text ends.
+  bool ChunkReadAndCleaned(TMyMemoryStream& stream, int32_t chunknum);
+  // reading_on: the chunk is read again, further, for a place to end at.
+  bool DecodeChunk(TMyMemoryStream& stream, bool reading_on);
+  // Tells the text's encoding (once) and whether it is HTML; false when the
+  // text is to be converted to UTF-16 on disk first.
+  bool TellEncoding(TMyMemoryStream& stream);
   // Decodes a chunk's text (its bytes from its first character on) into
-  // the chunk.
+  // the chunk, keeping the characters as decoded where the cut or a watch
+  // needs them.
   void ApplyEncoding(std::string_view raw);
-  // Decodes the chunk, not the last, up to where the reading may end it
-  // (chunk_end.h), and ends the stream's chunk there; a chunk with no such
-  // place is read on until it has one, or to the text's end, and is then
-  // the last. False when the text cannot be read on.
-  bool DecodedToAChunkEnd(TMyMemoryStream& stream, std::size_t text_start);
-  TChunkEndRules ChunkEndRules() const;
+  // The bytes of raw (from text_start) that decode whole, without a
+  // character cut in two at the end: all of them in the text's last chunk.
+  std::size_t DecodedBytesEnd(std::string_view raw, std::size_t text_start) const;
   void ConvertToUnicode(std::string_view bytes);
-  // Text not in UTF-16 decoded to it: as UTF-8 when it is that, else in the
-  // code page.
+  // Text not in UTF-16 decoded to it: as UTF-8 when the text is that, else
+  // in the code page.
   void ConvertInto(std::string_view bytes, std::u16string& text) const;
   std::u16string UTF16UnitsOf(std::string_view bytes) const;
+  // After the stages that look at the whole chunk: ends a chunk the text
+  // goes on after where the reading rests (rest_place.h), and the stream's
+  // chunk at the byte that place stands at. False when the chunk holds no
+  // such place.
+  bool CutAtARestPlace();
+  // The byte (of the stream's chunk) that place p of the decoded chunk
+  // stands at, p being right after an anchor.
+  std::size_t RawPlaceOf(int32_t p) const;
+  TRestRules RestRules() const;
+  // Characters read after a chunk's end for the stages that look ahead: a
+  // tag, a translated tag or a text marker reaches no further.
+  int32_t LookaheadCharacters() const;
   // Sizes the chunk's kinds and fills them with its characters' classes;
   // the current chunk's in parts (ForEachCharacterPart).
   bool Classified(TChunkText& chunk) const;
@@ -263,10 +288,6 @@ private:
                               const TLateStageSettings& settings, std::size_t from, std::size_t to);
   // A text of size bytes that holds only a byte-order mark.
   bool HoldsOnlyAByteOrderMark(int64_t size);
-  // Whether the first letter of the bytes after the chunk, decoded as the
-  // chunk was, is lower-case (see TChunkText::lower_case_letter_follows);
-  // false when there are none.
-  bool LowerCaseLetterFollows(const std::vector<uint8_t>& bytes) const;
   bool LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo);
   bool SavedToBufferFile(int32_t chunknum, int32_t chunksToDo);
   // A digest of everything that decides what pre-processing makes of a
@@ -289,21 +310,39 @@ private:
   bool file_analysed = false;
   int32_t fChunksToDo = 0;
   int64_t fChunkBytes = kChunkBytes;
-  int64_t fEncodingBytes = 0;
   int32_t fCharacterParts = 1;
   bool fLateStagesToTheTool = false;
   bool fLateStagesLeft = false;
   // Taken at the text's first chunk, before it is handed over, and kept
   // for the rest of the text, whichever thread runs the stages.
   std::optional<TLateStageSettings> fLateStageSettings;
-  TEncoding fEncoding = TEncoding::Bytes;
+  TTextBeginning fBeginning;
+  bool fBeginningTold = false;
   int32_t FileSignatureBytes = 0;
   // Characters of the chunk before its text (a byte-order mark or signature).
   int32_t fFirstValidCharacter = 0;
   bool fPleaseConvertTheFileToUnicode = false;
+  // The chunk is the text's last; the text ends among what it read.
   bool fLastChunk = false;
-  // Where, in an HTML chunk as decoded, entities stood for blanks.
-  std::vector<std::size_t> fEntityBlanks;
+  bool fWindowEndsText = false;
+  // The chunk being read, its bytes before its first character and those
+  // its characters were decoded from.
+  TMyMemoryStream* fStream = nullptr;
+  std::size_t fTextStart = 0;
+  std::size_t fDecodedBytesEnd = 0;
+  // The chunk's characters as decoded, before the stages, where the cut or
+  // a watch needs them (an 8-bit chunk's are its bytes).
+  TChunkText fDecoded;
+  bool fDecodedKept = false;
+  // Where, in an HTML chunk as decoded, entities stood for characters.
+  std::vector<std::size_t> fEntityMade;
+  // Where the sentence-end walk of the chunk does not rest.
+  TUnrestSpans fSentenceUnrest;
+  // The chunk has no place to end at: it is read on.
+  bool fReadOnFurther = false;
+  // The chunk's header was cut (told once the chunk is whole).
+  bool fHeaderCut = false;
+  int32_t fLookahead = 0;
 
   TChunkText fChunk;
   TFileHandledRec fFileHandledInfo;

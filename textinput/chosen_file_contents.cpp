@@ -7,6 +7,7 @@
 
 #include "platform/text/encoding_detection.h"
 #include "textinput/raw_text.h"
+#include "textinput/text_encoding.h"
 
 namespace qm::textinput {
 
@@ -32,9 +33,12 @@ TFileContentsSet FileBufferType(std::string_view bytes, bool thorough) {
   const std::string_view sample = thorough ? bytes : bytes.substr(0, kQuickContentsCheckBytes);
   if (platform::IsTextUnicode(sample)) return TFileContentsSet::UTF16;
   if (platform::IsTextReverseUnicode(sample)) return TFileContentsSet::UTF16BigEndian;
-  // Only a sample cut from longer bytes may end inside a character.
-  if (LooksLikeUnsignedUTF8(sample, sample.size() < bytes.size())) return TFileContentsSet::UTF8;
-  return TFileContentsSet::Ansi;
+  // As the readers tell UTF-8 (text_encoding.h); only a sample cut from
+  // longer bytes may end inside a character.
+  TUTF8Evidence evidence;
+  evidence.Feed(sample);
+  if (sample.size() == bytes.size()) evidence.End();
+  return evidence.IsUTF8() ? TFileContentsSet::UTF8 : TFileContentsSet::Ansi;
 }
 
 TFileContentsSet FileContentsType(const std::string& path, bool thorough) {

@@ -15,6 +15,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "textinput/chosen_files.h"
 #include "textinput/raw_text.h"
+#include "textinput/text_encoding.h"
 
 namespace qm::textinput {
 
@@ -28,15 +29,24 @@ std::optional<std::string> BytesOfFile(const std::string& path) {
   return bytes;
 }
 
-// The text of an 8-bit or UTF-8 file: UTF-8 when it has the signature or
-// is well-formed UTF-8, else the text settings' code page.
+// The text of an 8-bit or UTF-8 file as the readers decode it
+// (text_encoding.h): UTF-8 when it has the signature or its characters
+// beyond ASCII are mostly UTF-8, a byte that is not UTF-8 a character of
+// its own; else the text settings' code page.
 std::optional<std::u16string> DecodedText(const std::string& bytes) {
   constexpr std::size_t kSignatureBytes = 3;
   std::string_view view(bytes);
-  if (platform::IsUTF8Signature(view)) view.remove_prefix(kSignatureBytes);
-  const uint32_t code_page = IsValidUTF8(view) ? platform::kUTF8CodePage
-                                               : static_cast<uint32_t>(platform::SharedTextSettings().CodePage());
+  const bool signature = platform::IsUTF8Signature(view);
+  if (signature) view.remove_prefix(kSignatureBytes);
+  TUTF8Evidence evidence;
+  evidence.Feed(view);
+  evidence.End();
   std::u16string text;
+  if (signature || evidence.IsUTF8()) {
+    DecodeUTF8(view, text);
+    return text;
+  }
+  const auto code_page = static_cast<uint32_t>(platform::SharedTextSettings().CodePage());
   if (!platform::MultiByteToWideChar(code_page, view, text) && !view.empty()) return std::nullopt;
   return text;
 }

@@ -18,10 +18,6 @@ struct TChunkText {
   std::string text8;
   std::u16string text16;
   std::vector<uint16_t> kinds;
-  // The first letter after the chunk (tags skipped) is lower-case: a
-  // sentence end at the chunk's end waits for it, and is then none. False
-  // for a text's last chunk.
-  bool lower_case_letter_follows = false;
 
   int32_t Count() const { return static_cast<int32_t>(unicode ? text16.size() : text8.size()); }
   // Sizes kinds to Count() + 2 zero words.

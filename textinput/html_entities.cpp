@@ -2,22 +2,17 @@
 #include "textinput/html_entities.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
-#include "platform/rt/files.h"
+#include "platform/rt/stream.h"
+#include "platform/rt/user_files.h"
 
 namespace qm::textinput {
 
 namespace {
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
 
 int DigitValue(char16_t c, bool hex) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -66,10 +61,44 @@ void TEntityRecList::LoadUpDefaults() {
   for (const char16_t* line : {u"&gt; 62", u"&lt; 60", u"&ast; 42"}) AddIfFormatOK(line);
 }
 
-const TEntity_rec* TEntityRecList::Find(std::u16string_view name) const {
-  for (const TEntity_rec& e : fEntries)
-    if (SameIgnoringCase(e.human, name)) return &e;
-  return nullptr;
+const TEntity_rec* TEntityRecList::NamedAt(std::u16string_view text, std::size_t at, std::size_t* after) const {
+  uint32_t node = TNameTree::kRoot;
+  std::size_t i = at;
+  for (;;) {
+    if (i == text.size()) break;  // the name runs to the text's end
+    const char16_t c = text[i];
+    const int64_t next = fNames.Child(node, c);
+    if (next == TNameTree::kNone) {
+      *after = i;
+      return nullptr;
+    }
+    node = static_cast<uint32_t>(next);
+    ++i;
+    if (i > at + 1 && (c == u' ' || c == u';')) break;
+  }
+  *after = i;
+  const int32_t entry = fNames.EntryAt(node);
+  return entry == TNameTree::kNone ? nullptr : &fEntries[static_cast<std::size_t>(entry)];
+}
+
+void TEntityRecList::TNameTree::Clear() {
+  fEntryAt.assign(1, kNone);
+  fChildren.clear();
+}
+
+void TEntityRecList::TNameTree::Add(std::u16string_view name, int32_t entry) {
+  uint32_t node = kRoot;
+  for (const char16_t c : name) {
+    const auto [child, added] = fChildren.try_emplace(Key(node, AsciiLower(c)), static_cast<uint32_t>(fEntryAt.size()));
+    if (added) fEntryAt.push_back(kNone);
+    node = child->second;
+  }
+  if (fEntryAt[node] == kNone) fEntryAt[node] = entry;
+}
+
+int64_t TEntityRecList::TNameTree::Child(uint32_t node, char16_t c) const {
+  const auto child = fChildren.find(Key(node, AsciiLower(c)));
+  return child == fChildren.end() ? kNone : int64_t{child->second};
 }
 
 void TEntityRecList::AddIfFormatOK(const std::u16string& s) {
@@ -91,7 +120,7 @@ void TEntityRecList::AddIfFormatOK(const std::u16string& s) {
   rec.char_num = static_cast<int32_t>(char_num);
   rec.human = s.substr(0, split);
   rec.len = static_cast<int32_t>(rec.human.size());
-  fLongest = std::max(fLongest, rec.human.size());
+  fNames.Add(rec.human, static_cast<int32_t>(fEntries.size()));
   fEntries.push_back(std::move(rec));
 }
 
@@ -106,9 +135,19 @@ TEntityRecList& EntityList() {
 
 void LoadUserEntities(const std::string& user_folder, TEntityRecList& list) {
   const std::string path = user_folder + "/" + kEntityFileName;
-  if (!platform::DriveAndFileExist(path)) return;
+  std::string bytes;
+  std::string why;
+  switch (platform::ReadUserFile(path, bytes, why)) {
+    case platform::TUserFileRead::Read: break;
+    case platform::TUserFileRead::Missing: return;
+    case platform::TUserFileRead::Refused:
+      platform::NoteUserFileNotRead(why + "; the entities are the defaults");
+      return;
+  }
+  list.Clear();
   try {
-    list.LoadedFromFile(path);
+    platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    list.LoadedFromStream(stream);
   } catch (const std::exception&) {
     list.Clear();
   }
@@ -116,15 +155,14 @@ void LoadUserEntities(const std::string& user_folder, TEntityRecList& list) {
 }
 
 void LoadUserEntitiesOnce(const std::string& user_folder) {
-  static bool tried = false;
-  if (tried) return;
-  tried = true;
-  LoadUserEntities(user_folder, EntityList());
+  // Texts are read on several threads at once, each reading the list once
+  // it is loaded.
+  static std::once_flag tried;
+  std::call_once(tried, [&] { LoadUserEntities(user_folder, EntityList()); });
 }
 
-int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made_blanks) {
+int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made) {
   const std::size_t end = text.size();
-  const std::size_t longest = list.LongestName();
   std::size_t in = 0;
   std::size_t out = 0;
   while (in < end) {
@@ -151,16 +189,13 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, st
       }
       if (after == digits_start) value = 0;
       if (after < end && text[after] == u';') ++after;
-    } else {
-      // A run longer than every name is none of them.
-      while (after < end && after - in < longest && text[after] != u' ' && text[after] != u';') ++after;
-      if (after < end) ++after;
-      const TEntity_rec* entity = list.Find(std::u16string_view(text).substr(in, after - in));
-      if (entity) value = entity->char_num;
+    } else if (const TEntity_rec* entity = list.NamedAt(std::u16string_view(text).substr(0, end), in, &after)) {
+      value = entity->char_num;
     }
     if (IsUsableCodePoint(value)) {
-      if (made_blanks && value <= u' ') made_blanks->push_back(out);
-      out += PutCodePoint(text, out, value);
+      const std::size_t units = PutCodePoint(text, out, value);
+      for (std::size_t k = 0; made && k < units; ++k) made->push_back(out + k);
+      out += units;
       in = after;
     } else {
       text[out++] = c;
@@ -171,8 +206,8 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, st
   return static_cast<int32_t>(out);
 }
 
-int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made_blanks) {
-  return ReplaceHTMLEntities(text, EntityList(), made_blanks);
+int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made) {
+  return ReplaceHTMLEntities(text, EntityList(), made);
 }
 
 }  // namespace qm::textinput

@@ -148,12 +148,15 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
     }
     if (Cutting_Header && chunknum == 0) {
       Step(u"cutting header");
-      if (CutHeader() && fSettings.on_end_of_text_header_cut) fSettings.on_end_of_text_header_cut();
+      fHeaderCut = CutHeader();
     }
+    fSentenceUnrest.clear();
     if (fMarking_Text_Elements) {
       Step(u"text segments");
       platform::MyYieldProcess();
-      fTagHandler.CheckBufferForTextMarkerTags(fChunk);
+      // The walk for sentence ends tells where it does not rest in a chunk
+      // the text goes on after.
+      fTagHandler.CheckBufferForTextMarkerTags(fChunk, fWindowEndsText ? nullptr : &fSentenceUnrest);
     }
     if (Removing_unwanted_TagFile_Tags) {
       Step(u"removing unwanted tagfile tags");
@@ -188,9 +191,16 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, true, fChunk, ftag_clearing_max,
                                               fFirstValidCharacter);
     }
+    if (!fLateStageSettings) fLateStageSettings = LateStageSettings();
+    // The stages after this one look at a character and its neighbours
+    // alone: the chunk may end here, where the reading rests.
+    if (!fLastChunk && !CutAtARestPlace()) {
+      fReadOnFurther = true;
+      return true;
+    }
+    CountTextMarkersFound();
     if (Removing_Punctuation) Step(u"filtering punctuation");
     platform::MyYieldProcess();
-    if (!fLateStageSettings) fLateStageSettings = LateStageSettings();
     const bool saved_to_cache = May_Save_QMbufferfile && !has_QMBufferFile;
     // What reads or saves the chunk after the late stages here needs them run.
     fLateStagesLeft = fLateStagesToTheTool && !Clearing_All_Control_Chars && !Clearing_Excess_Spaces && !saved_to_cache;
@@ -223,6 +233,19 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
     throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
   }
   return result;
+}
+
+void TBufferProcessor::CountTextMarkersFound() {
+  // Counted in the chunk as it is handed over: the stages that mark the
+  // markers looked past its end, and later ones may blank a marker.
+  TTagsFoundArray& found = fBufferDetails.ArrayOfTextMarkersFound;
+  found.fill(0);
+  if (!fMarking_Text_Elements) return;
+  for (int32_t i = 0; i < fChunk.Count(); ++i) {
+    const uint16_t k = fChunk.kinds[static_cast<std::size_t>(i)];
+    const int marker = k - kTextMarkerKind;
+    if (marker >= kFirstTextMarker && marker <= kLastTextMarker) ++found[static_cast<std::size_t>(marker - kFirstTextMarker)];
+  }
 }
 
 TBufferProcessor::TLateStageSettings TBufferProcessor::LateStageSettings() const {

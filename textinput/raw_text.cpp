@@ -23,11 +23,12 @@ bool HtmlStartOf(const Text& text, CodeAt code_at) {
   return true;
 }
 
-// Where the first byte of 0x80 or more stands from byte i on (the size
-// when none does). Eight bytes are looked at at once: the first chunk of
-// every text is looked at whole before its first word is read, and most
-// of a text in a Latin script is ASCII.
-std::size_t FirstNonAscii(std::string_view bytes, std::size_t i) {
+}  // namespace
+
+// Eight bytes are looked at at once: a text's bytes are looked through
+// before its first word is read, and most of a text in a Latin script is
+// ASCII.
+std::size_t FirstNonAsciiFrom(std::string_view bytes, std::size_t i) {
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t v = 0;
@@ -37,8 +38,6 @@ std::size_t FirstNonAscii(std::string_view bytes, std::size_t i) {
   while (i < bytes.size() && At(bytes, i) < 0x80) ++i;
   return i;
 }
-
-}  // namespace
 
 std::size_t UTF8SequenceLength(uint8_t lead) {
   if (lead < 0x80) return 1;
@@ -67,48 +66,79 @@ bool IsHtmlStart(std::string_view bytes) {
   return HtmlStartOf(bytes, [&](std::size_t i) { return static_cast<char16_t>(At(bytes, i)); });
 }
 
+std::size_t WellFormedUTF8At(std::string_view bytes, std::size_t i) {
+  const uint8_t lead = At(bytes, i);
+  const std::size_t length = UTF8SequenceLength(lead);
+  if (length <= 1) return length;
+  // The second byte's range shuts out overlong forms, surrogates and values
+  // past U+10FFFF; the others are plain continuation bytes.
+  uint8_t low = 0x80;
+  uint8_t high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (i + k >= bytes.size()) return kUnfinishedUTF8;
+    const uint8_t b = At(bytes, i + k);
+    if (k == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
 bool IsValidUTF8(std::string_view bytes) {
   std::size_t i = 0;
-  while ((i = FirstNonAscii(bytes, i)) < bytes.size()) {
-    const uint8_t lead = At(bytes, i);
-    const std::size_t length = UTF8SequenceLength(lead);
-    if (length == 0 || i + length > bytes.size()) return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((At(bytes, i + k) & 0xC0) != 0x80) return false;
-    if (length >= 3) {
-      const uint8_t second = At(bytes, i + 1);
-      if (lead == 0xE0 && second < 0xA0) return false;  // overlong
-      if (lead == 0xED && second >= 0xA0) return false;  // surrogate
-      if (lead == 0xF0 && second < 0x90) return false;  // overlong
-      if (lead == 0xF4 && second >= 0x90) return false;  // past U+10FFFF
-    }
+  while ((i = FirstNonAsciiFrom(bytes, i)) < bytes.size()) {
+    const std::size_t length = WellFormedUTF8At(bytes, i);
+    if (length == 0 || length == kUnfinishedUTF8) return false;
     i += length;
   }
   return true;
 }
 
-namespace {
-
-// bytes less an unfinished UTF-8 sequence at the end (at most 3 bytes).
-std::string_view WithoutUnfinishedSequence(std::string_view bytes) {
-  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    const auto c = static_cast<uint8_t>(bytes[bytes.size() - back]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return needed > back ? bytes.substr(0, bytes.size() - back) : bytes;
+void DecodeUTF8(std::string_view bytes, std::u16string& text) {
+  constexpr char16_t kReplacement = 0xFFFD;
+  const std::size_t first = text.size();
+  text.resize(first + bytes.size());  // never more units than bytes
+  char16_t* out = text.data() + first;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t ascii_end = FirstNonAsciiFrom(bytes, i);
+    for (; i < ascii_end; ++i) *out++ = static_cast<char16_t>(At(bytes, i));
+    if (i == bytes.size()) break;
+    const std::size_t length = WellFormedUTF8At(bytes, i);
+    if (length == 0 || length == kUnfinishedUTF8) {
+      *out++ = kReplacement;
+      ++i;
+      continue;
+    }
+    uint32_t value = At(bytes, i) & (0xFFU >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) value = value << 6 | (At(bytes, i + k) & 0x3FU);
+    if (value < 0x10000) {
+      *out++ = static_cast<char16_t>(value);
+    } else {
+      value -= 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (value >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+    }
+    i += length;
   }
-  return bytes;
+  text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
-bool HasNonAscii(std::string_view bytes) {
-  return FirstNonAscii(bytes, 0) < bytes.size();
-}
-
-}  // namespace
-
-bool LooksLikeUnsignedUTF8(std::string_view bytes, bool may_be_cut) {
-  const std::string_view whole = may_be_cut ? WithoutUnfinishedSequence(bytes) : bytes;
-  return HasNonAscii(whole) && IsValidUTF8(whole);
+std::vector<uint32_t> UTF8UnitOffsets(std::string_view bytes) {
+  std::vector<uint32_t> offsets;
+  offsets.reserve(bytes.size() + 1);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t length = WellFormedUTF8At(bytes, i);
+    const std::size_t step = (length == 0 || length == kUnfinishedUTF8) ? 1 : length;
+    offsets.push_back(static_cast<uint32_t>(i));
+    if (step == 4) offsets.push_back(static_cast<uint32_t>(i));  // the pair's second unit
+    i += step;
+  }
+  offsets.push_back(static_cast<uint32_t>(bytes.size()));
+  return offsets;
 }
 
 std::u16string UnitsOf(std::string_view bytes, bool big_endian) {
@@ -121,17 +151,39 @@ std::u16string UnitsOf(std::string_view bytes, bool big_endian) {
   return units;
 }
 
-std::size_t AfterBlankFromEnd(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
-                              std::size_t n) {
-  const std::size_t unit_bytes = utf16 ? 2 : 1;
-  const std::size_t units = (bytes.size() - std::min(text_start, bytes.size())) / unit_bytes;
-  const auto unit = [&](std::size_t k) -> uint32_t {
-    const std::size_t at = text_start + unit_bytes * k;
-    if (!utf16) return At(bytes, at);
-    return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
-  };
-  for (std::size_t k = units; k > 0; --k)
-    if (unit(k - 1) <= ' ' && --n == 0) return text_start + unit_bytes * k;
+std::size_t AfterAnchorFromEnd(std::string_view bytes, std::size_t text_start, TRawForm form, char16_t anchor,
+                               std::size_t n) {
+  const std::size_t start = std::min(text_start, bytes.size());
+  if (form == TRawForm::UTF16LittleEndian || form == TRawForm::UTF16BigEndian) {
+    const bool big_endian = form == TRawForm::UTF16BigEndian;
+    for (std::size_t k = (bytes.size() - start) / 2; k > 0; --k) {
+      const std::size_t at = start + 2 * (k - 1);
+      const auto unit = static_cast<char16_t>(big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1))
+                                                         : (At(bytes, at + 1) << 8 | At(bytes, at)));
+      if (IsAnchorLike(unit, anchor) && --n == 0) return at + 2;
+    }
+    return 0;
+  }
+  // One byte, or the anchor's UTF-8 bytes: no well-formed character holds
+  // another's bytes, and a byte beyond ASCII is never an anchor of a code
+  // page.
+  char encoded[3] = {static_cast<char>(anchor), 0, 0};
+  std::size_t length = 1;
+  if (form == TRawForm::UTF8 && anchor >= 0x800) {
+    encoded[0] = static_cast<char>(0xE0 | anchor >> 12);
+    encoded[1] = static_cast<char>(0x80 | (anchor >> 6 & 0x3F));
+    encoded[2] = static_cast<char>(0x80 | (anchor & 0x3F));
+    length = 3;
+  } else if (form == TRawForm::UTF8 && anchor >= 0x80) {
+    encoded[0] = static_cast<char>(0xC0 | anchor >> 6);
+    encoded[1] = static_cast<char>(0x80 | (anchor & 0x3F));
+    length = 2;
+  }
+  const std::string_view wanted(encoded, length);
+  for (std::size_t end = bytes.size(); end >= start + length; --end) {
+    const bool found = anchor <= u' ' ? At(bytes, end - 1) <= ' ' : bytes.substr(end - length, length) == wanted;
+    if (found && --n == 0) return end;
+  }
   return 0;
 }
 

@@ -27,22 +27,40 @@ bool IsHtmlStart(std::string_view bytes);
 std::size_t UTF8SequenceLength(uint8_t lead);
 // Well-formed UTF-8 with no overlong form, surrogate or value past U+10FFFF.
 bool IsValidUTF8(std::string_view bytes);
-// UTF-8 text without a signature: some bytes above 127, all well formed. An
-// 8-bit code-page text practically never passes. When may_be_cut, an
-// unfinished sequence at the very end (a sample cut from longer text) is
-// not held against it.
-bool LooksLikeUnsignedUTF8(std::string_view bytes, bool may_be_cut);
+// Where the first byte of 0x80 or more stands from byte i on (the size
+// when none does).
+std::size_t FirstNonAsciiFrom(std::string_view bytes, std::size_t i);
+// What stands at bytes[i]: the length of the well-formed UTF-8 character
+// that begins there (1 for ASCII), 0 when a character cannot begin there,
+// or kUnfinishedUTF8 when the bytes end within what may still become one.
+inline constexpr std::size_t kUnfinishedUTF8 = static_cast<std::size_t>(-1);
+std::size_t WellFormedUTF8At(std::string_view bytes, std::size_t i);
+// Decodes UTF-8 into UTF-16 units (appended to text): each well-formed
+// character as itself, each byte that begins none (a stray byte, the
+// first of a broken or unfinished sequence) as one U+FFFD.
+void DecodeUTF8(std::string_view bytes, std::u16string& text);
+// Where each unit that DecodeUTF8 makes of bytes begins among them (both
+// units of a pair at their character), and after them their end.
+std::vector<uint32_t> UTF8UnitOffsets(std::string_view bytes);
 
 // UTF-16 units of bytes (an odd last byte ignored), in either byte order.
 std::u16string UnitsOf(std::string_view bytes, bool big_endian);
 
-// The byte right after the nth blank unit (a unit below 33: a UTF-16 unit
-// in UTF-16 text, a byte otherwise) of bytes from text_start on, counted
-// from the end, n >= 1; 0 when they hold fewer. A blank never stands
-// inside a character of UTF-8 or of a page of two bytes a character, so
-// the bytes before it decode on their own.
-std::size_t AfterBlankFromEnd(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
-                              std::size_t n);
+// How a text's bytes stand for its characters, for finding a character
+// again among them: as bytes of a code page (a character below 0x40 is a
+// byte of its own in every page, also those of several bytes a
+// character), as UTF-8, or as UTF-16 units in either order.
+enum class TRawForm : uint8_t { CodePage, UTF8, UTF16LittleEndian, UTF16BigEndian };
+
+// The byte right after the nth occurrence, counted from the end, of the
+// character anchor among bytes [text_start, bytes.size()); 0 when they hold
+// fewer (n >= 1). An anchor below 33 stands for every blank (a unit below
+// 33), as the decoding turns a NUL into a space. The anchor is a character
+// of the BMP other than a surrogate, below 0x80 in a code page.
+std::size_t AfterAnchorFromEnd(std::string_view bytes, std::size_t text_start, TRawForm form, char16_t anchor,
+                               std::size_t n);
+// Whether c and the anchor are the same as AfterAnchorFromEnd finds them.
+inline bool IsAnchorLike(char16_t c, char16_t anchor) { return anchor <= u' ' ? c <= u' ' : c == anchor; }
 
 // The bytes before an unfinished UTF-8 sequence at the end of bytes (all of
 // them when there is none).

@@ -3,6 +3,7 @@
 // byte position per start.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
   const TSectionStartHolder& Item(int32_t i) const { return fItems[static_cast<std::size_t>(i)]; }
   void Add(TSectionStartHolder holder) { fItems.push_back(holder); }
   void Clear() { fItems.clear(); }
+  // Keeps the first count starts (those gathered before a chunk read again).
+  void KeepFirst(int32_t count) { fItems.resize(std::min(fItems.size(), static_cast<std::size_t>(std::max(count, 0)))); }
+  // Keeps the starts before byte_position (those of a chunk cut short).
+  void KeepBefore(int64_t byte_position) {
+    std::erase_if(fItems, [&](const TSectionStartHolder& h) { return h.byte_position >= byte_position; });
+  }
   // Orders the starts by position (SortSectionTags).
   void SortSectionTags();
 

@@ -1,17 +1,21 @@
 // Reading user list files into entries.
 #include "textinput/simple_user_file_reader.h"
 
-#include "platform/rt/files.h"
+#include "platform/rt/user_files.h"
 #include "textinput/text_input_error.h"
 #include "textinput/user_entry_splitter.h"
 
 namespace qm::textinput {
 
 bool TSimpleUserTextFileReader::LoadedFromFile(const std::string& filename) {
-  if (!platform::DriveAndFileExist(filename)) return false;
-  platform::TFileStream file;
-  if (!file.Open(filename, platform::TFileStream::TMode::Read))
-    throw TTextInputError("TSimpleUserTextFileReader.LoadedFromStream");
+  std::string bytes;
+  std::string why;
+  switch (platform::ReadUserFile(filename, bytes, why)) {
+    case platform::TUserFileRead::Missing: return false;
+    case platform::TUserFileRead::Refused: throw TTextInputError(why);
+    case platform::TUserFileRead::Read: break;
+  }
+  platform::TMemoryStream file(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   return LoadedFromStream(file);
 }
 

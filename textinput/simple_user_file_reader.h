@@ -17,6 +17,8 @@ public:
   virtual ~TSimpleUserTextFileReader() = default;
 
   // False when the file does not exist; otherwise LoadedFromStream of it.
+  // A name that leads to no regular file of a sane size (a named pipe, a
+  // device, a file of gigabytes) is not read: TTextInputError says why.
   bool LoadedFromFile(const std::string& filename);
   // False for a stream of 0 or 1 bytes. Entries go to AddIfFormatOK in file
   // order; nothing is cleared first. Any failure, including one raised by

@@ -35,16 +35,17 @@ bool IsLetter(uint16_t kinds) { return (kinds & platform::kCharAlpha) != 0; }
 
 // The index after the tag that starts with the "<" at i. A less-than sign
 // (a "<" before a space, or with no ">" after it on its line) is no tag and
-// hides nothing.
+// hides nothing. *unknown is set when the chunk ends before that shows.
 template <typename Ch>
-int32_t AfterTag(const std::basic_string<Ch>& text, int32_t i) {
+int32_t AfterTag(const std::basic_string<Ch>& text, int32_t i, bool* unknown = nullptr) {
   const int32_t n = static_cast<int32_t>(text.size());
   if (i + 1 < n && CodeOf(text[static_cast<std::size_t>(i + 1)]) <= u' ') return i + 1;
   for (int32_t j = i + 1; j < n; ++j) {
     const char16_t c = CodeOf(text[static_cast<std::size_t>(j)]);
     if (c == u'>') return j + 1;
-    if (c == u'<' || c == u'\n' || c == u'\r') break;
+    if (c == u'<' || c == u'\n' || c == u'\r') return i + 1;
   }
+  if (unknown != nullptr) *unknown = true;
   return i + 1;
 }
 
@@ -66,35 +67,79 @@ int32_t NextLetter(const std::basic_string<Ch>& text, const TKinds& kinds, int32
 }
 
 template <typename Ch>
-int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, bool unicode,
-                           bool lower_case_letter_follows) {
+int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, bool unicode, TUnrestSpans* unrest) {
   const int32_t n = static_cast<int32_t>(text.size());
+  // From a place on, the walk depends on what follows the chunk: nothing
+  // after it is decided here.
+  const int32_t beyond = n + 1;
+  const auto not_at_rest = [&](int32_t from, int32_t to) {
+    if (unrest != nullptr && to > from + 1) unrest->emplace_back(from, to);
+  };
   int32_t ends = 0;
   int32_t i = 0;
+  int32_t next_letter = -1;
   while (i < n) {
     const char16_t c = CodeOf(text[static_cast<std::size_t>(i)]);
     if (c == u'<') {
-      i = AfterTag(text, i);
+      bool unknown = false;
+      const int32_t after = AfterTag(text, i, &unknown);
+      if (unknown && unrest != nullptr) {
+        not_at_rest(i, beyond);
+        break;
+      }
+      not_at_rest(i, after);
+      i = after;
       continue;
     }
     if (!IsTerminator(c, unicode)) {
       ++i;
       continue;
     }
-    if (IsFullStop(c, unicode) && (kinds[static_cast<std::size_t>(i + 1)] & platform::kCharDigit)) {
-      ++i;
-      continue;
+    if (IsFullStop(c, unicode)) {
+      // The next character tells a decimal point; the chunk may not hold it.
+      if (unrest != nullptr && i + 1 == n) {
+        not_at_rest(i, beyond);
+        break;
+      }
+      if (kinds[static_cast<std::size_t>(i + 1)] & platform::kCharDigit) {
+        ++i;
+        continue;
+      }
     }
-    const int32_t next = NextLetter(text, kinds, i + 1);
-    // No letter after it in the chunk: the next chunk's first decides.
-    const bool lower_case_next = next == n ? lower_case_letter_follows
-                                           : (kinds[static_cast<std::size_t>(next)] & platform::kCharLower) != 0;
-    if (lower_case_next) {
+    // The terminators of a run without a letter share the next letter: it
+    // is looked for once (a line of numbers and exclamation marks took a
+    // look through the rest of its chunk for each).
+    if (i + 1 > next_letter) next_letter = NextLetter(text, kinds, i + 1);
+    const int32_t next = next_letter;
+    // A terminator whose next letter the chunk does not hold is told by the
+    // next chunk; at the text's end it ends a sentence.
+    if (unrest != nullptr && next == n) {
+      not_at_rest(i, beyond);
+      break;
+    }
+    if (next < n && (kinds[static_cast<std::size_t>(next)] & platform::kCharLower) != 0) {
       ++i;
       continue;
     }
     kinds[static_cast<std::size_t>(i)] = kSentenceEndKind;
     ++ends;
+    // The walk passes over what lies up to the next letter. A walk begun in
+    // there goes the same way where no terminator lies ahead of it (one
+    // would then be an end of its own) and no tag holds it.
+    if (unrest != nullptr) {
+      int32_t last_terminator = i;
+      for (int32_t j = i + 1; j < next;) {
+        if (CodeOf(text[static_cast<std::size_t>(j)]) == u'<') {
+          const int32_t after = AfterTag(text, j);
+          not_at_rest(j, after);
+          j = after;
+          continue;
+        }
+        if (IsTerminator(CodeOf(text[static_cast<std::size_t>(j)]), unicode)) last_terminator = j;
+        ++j;
+      }
+      not_at_rest(i, last_terminator + 1);
+    }
     i = std::max(next, i + 1);
   }
   return ends;
@@ -104,10 +149,8 @@ int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, boo
 
 bool IsSentenceTerminator(char16_t c) { return IsTerminator(c, true); }
 
-int32_t TTextTagHandler::MarkSentenceEnds(TChunkText& chunk) {
-  return VisitText(chunk, [&](auto& text) {
-    return MarkSentenceEndsIn(text, chunk.kinds, chunk.unicode, chunk.lower_case_letter_follows);
-  });
+int32_t TTextTagHandler::MarkSentenceEnds(TChunkText& chunk, TUnrestSpans* unrest) {
+  return VisitText(chunk, [&](auto& text) { return MarkSentenceEndsIn(text, chunk.kinds, chunk.unicode, unrest); });
 }
 
 template <typename Ch>
@@ -158,12 +201,13 @@ void TTextTagHandler::MarkTextMarker(const TextMarkerTagrec& marker, int number,
   }
 }
 
-void TTextTagHandler::CheckBufferForTextMarkerTags(TChunkText& chunk) {
+void TTextTagHandler::CheckBufferForTextMarkerTags(TChunkText& chunk, TUnrestSpans* unrest) {
   ArrayOfTextMarkersFoundP->fill(0);
   for (int number = kFirstTextMarker; number <= kLastTextMarker; ++number) {
     const TextMarkerTagrec& marker = ArrayOfTextMarkers[static_cast<std::size_t>(number - kFirstTextMarker)];
     if (marker.auto_process) {
-      if (number == kSentenceMarker) (*ArrayOfTextMarkersFoundP)[number - kFirstTextMarker] = MarkSentenceEnds(chunk);
+      if (number == kSentenceMarker)
+        (*ArrayOfTextMarkersFoundP)[number - kFirstTextMarker] = MarkSentenceEnds(chunk, unrest);
       continue;
     }
     if (marker.tag_comparison_length <= 0) continue;

@@ -37,17 +37,6 @@ void TTextTagHandler::AttachBufferDetails(TTagsFoundArray* found, TSectionStarts
 
 void TTextTagHandler::ClearArrayOfTagsPresent() { ArrayOfTextMarkersFoundP->fill(0); }
 
-std::vector<TMarkupOpening> TTextTagHandler::MarkupOpenings() const {
-  std::vector<TMarkupOpening> openings = {{u'<', u">"}};
-  for (std::size_t i = 0; i < kIgnoreTagPairs && fUnwantedTags[i] != 0; ++i)
-    openings.push_back({fUnwantedTags[i], std::u16string(1, fUnwantedTags[i + kIgnoreTagPairs])});
-  // A tag of the tag lists ends at its own closing character, one of its
-  // list's.
-  for (std::size_t slot = 0; slot < ftag_starter_chars.size(); ++slot)
-    for (const char16_t c : ftag_starter_chars[slot]) openings.push_back({c, ftag_ender_chars[slot]});
-  return openings;
-}
-
 void TTextTagHandler::UpdateFromSharedSettings(const TReadingSettings& settings, TTagsToTranslateList& translations) {
   // The log is the main thread's: a run that keeps one reads its texts
   // there, and threads that read texts beside it leave it alone.

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/rt/types.h"
-#include "textinput/chunk_end.h"
 #include "textinput/chunk_text.h"
 #include "textinput/kinds_marks.h"
 #include "textinput/reading_settings.h"
+#include "textinput/rest_place.h"
 #include "textinput/section_starts.h"
 #include "textinput/selection_match.h"
 #include "textinput/tag_swap_lists.h"
@@ -79,16 +79,20 @@ public:
   void PrepareTranslationTags(const TTagsToTranslateList& list);
 
   // Stage "text segments": marks every text marker and counts them into the
-  // found array.
-  void CheckBufferForTextMarkerTags(TChunkText& chunk);
+  // found array. unrest, given when the text goes on after the chunk,
+  // receives where the sentence-end walk does not rest (MarkSentenceEnds).
+  void CheckBufferForTextMarkerTags(TChunkText& chunk, TUnrestSpans* unrest = nullptr);
   // Stage "tags to retain" or "removing unwanted tagfile tags".
   int32_t CheckBufferForTagFileMarkup(TTagHandleOperation op, bool storing, TChunkText& chunk,
                                       int32_t aTag_clearingLimit, int32_t first_valid_character);
   int32_t CheckBufferForTranslationTags(TChunkText& chunk);
   // Sentence ends get kinds 0x880F; gives their number. A terminator with
-  // no letter after it in the chunk looks at the chunk's
-  // lower_case_letter_follows.
-  int32_t MarkSentenceEnds(TChunkText& chunk);
+  // no letter after it ends a sentence at the text's end. When the text
+  // goes on after the chunk, unrest receives the places where the walk does
+  // not rest: inside the tags it passes over, after an end up to the last
+  // terminator before the next letter, and from a terminator or tag whose
+  // reading depends on what follows the chunk to the chunk's end.
+  int32_t MarkSentenceEnds(TChunkText& chunk, TUnrestSpans* unrest = nullptr);
 
   // Select within texts and cut line starts ("checking within text").
   bool HandleOnlyPartsOfText(TChunkText& chunk);
@@ -109,10 +113,6 @@ public:
   const TTagsToDeleteList& ExcludeList() const { return FExcludeTagList; }
   TTagsToDeleteList& ExcludeList() { return FExcludeTagList; }
   const TextMarkerTagrec& TextMarker(int marker) const { return ArrayOfTextMarkers[marker - kFirstTextMarker]; }
-  // The characters that open markup the handler reads (tags, ignored
-  // tags, the tags of the tag lists), with those that close it: a chunk
-  // never ends inside markup that may still be open.
-  std::vector<TMarkupOpening> MarkupOpenings() const;
   platform::tool_type Tool() const { return fTool; }
 
   TOnTagFoundHandler fTagFoundHandler;

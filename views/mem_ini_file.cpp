@@ -7,6 +7,7 @@
 #include "views/settings_text.h"
 #include "platform/rt/files.h"
 #include "platform/rt/stream.h"
+#include "platform/rt/user_files.h"
 #include "platform/rt/utf.h"
 #include "views/text_edits.h"
 
@@ -55,8 +56,18 @@ bool ParsedInteger(const std::u16string& text, int32_t& value) {
 }  // namespace
 
 TMyMemIniFile::TMyMemIniFile(std::string file_name) : fFileName(std::move(file_name)) {
-  platform::TMemoryStream file;
-  if (platform::DriveAndFileExist(fFileName) && file.LoadFromFile(fFileName)) SetText(DecodedSettingsText(file.Bytes()));
+  std::string bytes;
+  std::string why;
+  switch (platform::ReadUserFile(fFileName, bytes, why)) {
+    case platform::TUserFileRead::Read:
+      SetText(DecodedSettingsText(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+      break;
+    case platform::TUserFileRead::Missing:
+      break;
+    case platform::TUserFileRead::Refused:
+      platform::NoteUserFileNotRead(why + "; the forms open as they first did");
+      break;
+  }
 }
 
 void TMyMemIniFile::SetText(const std::u16string& text) {

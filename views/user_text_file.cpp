@@ -2,18 +2,20 @@
 #include "views/user_text_file.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
+#include "platform/rt/user_files.h"
 #include "platform/rt/utf.h"
 
 namespace qm::views {
 
 std::optional<std::u16string> ReadUserTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  std::string why;
+  switch (platform::ReadUserFile(path, bytes, why)) {
+    case platform::TUserFileRead::Read: break;
+    case platform::TUserFileRead::Missing: return std::nullopt;
+    case platform::TUserFileRead::Refused: platform::NoteUserFileNotRead(why); return std::nullopt;
+  }
   if (bytes.size() < 2 || static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE)
     return platform::Utf8ToUtf16(bytes);
   std::u16string text;

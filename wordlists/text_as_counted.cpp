@@ -122,13 +122,14 @@ private:
 }  // namespace
 
 std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const platform::textsett_rec32& text_settings,
-                                            const TCountedReadProgress& progress) {
+                                            const TCountedReadProgress& progress, int64_t chunk_bytes) {
   std::error_code error;
   const auto size = std::filesystem::file_size(file_name, error);
   if (error || !std::filesystem::is_regular_file(file_name, error)) return std::nullopt;
   TTextAsCounted text;
   if (size == 0) return text;
   const THolderAside holder(text_settings);
+  holder->ReadChunkBytes = chunk_bytes;
   TCountedTextGatherer gatherer(text, progress, static_cast<int64_t>(size));
   TCountedWordsWatch watch{
       [&gatherer](const textinput::TChunkText& chunk, uint32_t code_page) { gatherer.ChunkDecoded(chunk, code_page); },

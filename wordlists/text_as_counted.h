@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/toolhub/records.h"
+#include "textinput/chunk_stream.h"
 
 namespace qm::wordlists {
 
@@ -35,9 +36,11 @@ struct TTextAsCounted {
 using TCountedReadProgress = std::function<bool(int64_t done, int64_t total)>;
 
 // Reads the text with text_settings, as a word list of it is made with
-// them. Nothing when the file cannot be read; an empty file gives an empty
-// text.
+// them, in chunks of about chunk_bytes (what it gives does not depend on
+// them). Nothing when the file cannot be read; an empty file gives an
+// empty text.
 std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const platform::textsett_rec32& text_settings,
-                                            const TCountedReadProgress& progress);
+                                            const TCountedReadProgress& progress,
+                                            int64_t chunk_bytes = textinput::kChunkBytes);
 
 }  // namespace qm::wordlists

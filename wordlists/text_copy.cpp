@@ -16,9 +16,12 @@ bool MadeUTF16CopyOfText(const textinput::TChosenFileDetailsFullRec& d, textinpu
   if (!source.LoadFromFile(d.folder + "/" + d.short_name)) return false;
   std::string_view bytes(reinterpret_cast<const char*>(source.Bytes().data()), source.Bytes().size());
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  if (!textinput::IsValidUTF8(bytes)) return false;
+  // As the readers decode UTF-8: a byte that is not UTF-8 is a character of
+  // its own.
+  std::u16string text;
+  textinput::DecodeUTF8(bytes, text);
   const std::string target = platform::NewTempFileName("utf16_");
-  if (target.empty() || !platform::WriteUTF16TextFile(target, platform::Utf8ToUtf16(bytes))) return false;
+  if (target.empty() || !platform::WriteUTF16TextFile(target, text)) return false;
   copy = d;
   const std::filesystem::path path(target);
   copy.folder = path.parent_path().string();

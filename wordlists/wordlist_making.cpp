@@ -328,13 +328,10 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
       // own cache with the index of the words counted keep those passes
       // and the lookups out of the shared cache (three times fewer misses
       // of a two-megabyte cache than chunks of two megabytes). Read ahead,
-      // chunks are smaller too. Either way the encoding is told as a first
-      // chunk of the usual size tells it: a text without a signature whose
-      // first accent came after the smaller first chunk was read as 8-bit
-      // on some threads and as UTF-8 on others.
+      // chunks are smaller too. The text's encoding is the text's, told
+      // whatever the chunks.
       constexpr int64_t kChunkBytesReadAlone = 0x40000;
       processor.SetChunkBytes(threads < 2 ? std::min(ReadChunkBytes, kChunkBytesReadAlone) : ReadChunkBytes);
-      processor.TellEncodingBy(ReadChunkBytes);
       processor.ReadAhead(threads);
       if (TheTree.fWatch != nullptr) processor.OnChunkDecoded = TheTree.fWatch->chunk_decoded;
       ok = processor.SetupTheBuffer() && processor.ReadAndCount(c + 1);

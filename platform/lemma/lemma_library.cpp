@@ -1,12 +1,10 @@
 // Loading, look-up and walks of the lemma, match and stop lists.
 #include "platform/lemma/lemma_library.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/lemma/list_file.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/user_files.h"
 #include "platform/rt/utf.h"
 
 namespace qm::platform {
@@ -18,17 +16,17 @@ constexpr std::size_t kMaxProgressTextLength = 100;
 
 std::string Quoted(std::u16string_view word) { return "\"" + Utf16ToUtf8(word) + "\""; }
 
-// Reads the whole file; a text for the problem list when that fails.
+// Reads the whole file; a text for the problem list when that fails: also
+// when the name leads to no regular file of a list's size, which is not
+// read.
 std::string ReadListFile(const std::string& file_name, std::string& contents) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file_name, error);
-  if (error) return "cannot read the file: " + error.message();
-  if (size > static_cast<uint64_t>(kMaxListFileBytes)) return "the file is larger than a list file can be";
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) return "cannot open the file";
-  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return "cannot read the file";
-  return {};
+  std::string why;
+  switch (ReadUserFile(file_name, contents, why, kMaxListFileBytes)) {
+    case TUserFileRead::Read: return {};
+    case TUserFileRead::Missing: return "cannot read the file: there is no " + file_name;
+    case TUserFileRead::Refused: break;
+  }
+  return why;
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/rt/files.h"
+#include "platform/rt/user_files.h"
 #include "platform/rt/utf.h"
 
 namespace qm::platform {
@@ -18,21 +17,12 @@ namespace fs = std::filesystem;
 
 TFileReadResult ReadWholeFile(const std::string& path, std::string& contents,
                               std::string& error) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return TFileReadResult::Missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return TFileReadResult::Failed;
+  switch (ReadUserFile(path, contents, error)) {
+    case TUserFileRead::Read: return TFileReadResult::Read;
+    case TUserFileRead::Missing: return TFileReadResult::Missing;
+    case TUserFileRead::Refused: break;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return TFileReadResult::Failed;
-  }
-  contents = std::move(buffer).str();
-  return TFileReadResult::Read;
+  return TFileReadResult::Failed;
 }
 
 std::string SettingsTextAsUtf8(std::string contents) {

@@ -8,7 +8,9 @@ namespace qm::platform {
 
 enum class TFileReadResult { Read, Missing, Failed };
 
-// Reads the whole file into contents. On Failed, error says why.
+// Reads the whole file into contents. On Failed, error says why: also when
+// the name leads to no regular file of a sane size (a named pipe, a device,
+// a file of gigabytes), which is not read (platform/rt/user_files.h).
 TFileReadResult ReadWholeFile(const std::string& path, std::string& contents,
                               std::string& error);
 

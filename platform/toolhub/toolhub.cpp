@@ -10,6 +10,7 @@
 #include "platform/toolhub/menu_shortcut_defaults.h"
 #include "platform/toolhub/toolhub_state.h"
 #include "platform/rt/tables.h"
+#include "platform/rt/user_files.h"
 #include "platform/rt/utf.h"
 
 namespace qm::platform {
@@ -110,7 +111,11 @@ bool KeepLastFileName(int32_t tool) { return Hub().KeepScalar("LastFileName", {T
 bool KeepLastOpenedFolder(int32_t tool) { return Hub().KeepScalar("LastOpenedFolder", {Tool(tool)}); }
 bool KeepMenuItemChecked(int32_t tag) { return Hub().KeepScalar("MenuItemChecked", {Tag(tag)}); }
 const std::vector<std::string>& SettingsMessages() { return Hub().Messages(); }
-const std::vector<std::string>& SettingsProblems() { return Hub().Problems(); }
+std::vector<std::string> SettingsProblems() {
+  std::vector<std::string> problems = Hub().Problems();
+  for (std::string& not_read : UserFilesNotRead()) problems.push_back(std::move(not_read));
+  return problems;
+}
 
 // ---- Fixed-size records -------------------------------------------------------
 

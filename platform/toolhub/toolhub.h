@@ -62,9 +62,11 @@ bool KeepMenuItemChecked(int32_t tag);
 // What the last load or save found wrong or missing, one message each.
 const std::vector<std::string>& SettingsMessages();
 // Of those, what the last load could not use (a value outside what its
-// setting allows, a line that cannot be read, a file that is no text),
-// each naming its file and line; a missing file is none.
-const std::vector<std::string>& SettingsProblems();
+// setting allows, a line that cannot be read, a file that is no text or
+// that is no regular file of a sane size), each naming its file and line;
+// a missing file is none. Then the other user files that were not read so
+// far and why (platform/rt/user_files.h).
+std::vector<std::string> SettingsProblems();
 
 // ---- Fixed-size records -------------------------------------------------------
 

@@ -127,20 +127,21 @@ void TToolhubState::Load() {
   LoadScalars();
 }
 
-bool TToolhubState::ReadSettingsFile(const std::string& path, std::string& contents) {
+TFileReadResult TToolhubState::ReadSettingsFile(const std::string& path, std::string& contents) {
   std::string error;
-  switch (ReadWholeFile(path, contents, error)) {
+  const TFileReadResult read = ReadWholeFile(path, contents, error);
+  switch (read) {
     case TFileReadResult::Missing:
       fMessages.push_back(path + " is missing; using the defaults");
-      return false;
+      break;
     case TFileReadResult::Failed:
       fMessages.push_back(error + "; using the defaults");
-      return false;
+      break;
     case TFileReadResult::Read:
+      contents = SettingsTextAsUtf8(std::move(contents));
       break;
   }
-  contents = SettingsTextAsUtf8(std::move(contents));
-  return true;
+  return read;
 }
 
 template <class TRecord>
@@ -148,8 +149,9 @@ void TToolhubState::LoadRecord(TRecord& rec) {
   const std::string path = Path(TRecord::kFileName);
   std::string contents;
   const std::size_t first = fMessages.size();
-  if (!ReadSettingsFile(path, contents)) {
-    const bool missing = !std::filesystem::exists(path);
+  const TFileReadResult read = ReadSettingsFile(path, contents);
+  if (read != TFileReadResult::Read) {
+    const bool missing = read == TFileReadResult::Missing;
     ReportEarlierBinaryFile(path);
     // The missing file's own message is no problem; an unreadable file or
     // an earlier binary one is.
@@ -175,8 +177,13 @@ void TToolhubState::ReportEarlierBinaryFile(const std::string& text_path) {
 void TToolhubState::LoadScalars() {
   const std::string path = Path(kScalarFileName);
   std::string contents;
-  if (!ReadSettingsFile(path, contents)) return;
   const std::size_t first = fMessages.size();
+  const TFileReadResult read = ReadSettingsFile(path, contents);
+  if (read != TFileReadResult::Read) {
+    // A missing file is no problem; one that could not be read is.
+    if (read == TFileReadResult::Failed) NoteProblemsSince(first);
+    return;
+  }
   for (auto& [key, value] : ParseScalarFile(contents, path, fMessages)) {
     const TScalarDefault* d = FindScalarDefault(BaseName(key));
     // Names this version does not know are kept for the version that wrote them.

@@ -14,6 +14,7 @@
 
 #include "platform/toolhub/defaults.h"
 #include "platform/toolhub/records.h"
+#include "platform/toolhub/settings_files.h"
 #include "platform/toolhub/scalar_file.h"
 
 namespace qm::platform {
@@ -81,9 +82,9 @@ public:
 
 private:
   std::string Path(std::string_view fileName) const;
-  // The whole file at path into contents; false, with the reason among the
-  // messages, when it is missing or cannot be read.
-  bool ReadSettingsFile(const std::string& path, std::string& contents);
+  // The whole file at path into contents, as UTF-8; the reason among the
+  // messages when it is missing or cannot be read.
+  TFileReadResult ReadSettingsFile(const std::string& path, std::string& contents);
   template <class TRecord>
   void LoadRecord(TRecord& rec);
   // A record file of an earlier version (the record's bytes, under the

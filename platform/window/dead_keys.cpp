@@ -2,10 +2,8 @@
 // character typed.
 #include "platform/window/dead_keys.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/rt/text_lines.h"
+#include "platform/rt/user_files.h"
 #include "platform/rt/utf.h"
 
 namespace qm::platform {
@@ -32,9 +30,13 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 }  // namespace
 
 bool TDeadKeyList::LoadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  std::string why;
+  switch (ReadUserFile(path, bytes, why)) {
+    case TUserFileRead::Read: break;
+    case TUserFileRead::Missing: return false;
+    case TUserFileRead::Refused: NoteUserFileNotRead(why + "; the dead keys are the usual ones"); return false;
+  }
   std::map<char16_t, std::map<char16_t, char16_t>> keys;
   ForEachMeaningfulLine(FileTextAsUtf8(bytes), [&](int, std::string_view line) {
     const std::u16string text = Utf8ToUtf16(std::string(line));

@@ -19,7 +19,9 @@ namespace qm::platform {
 class TDeadKeyList {
 public:
   // Replaces the list with the file's; false, the list unchanged, when
-  // the file cannot be read or names no dead key.
+  // the file cannot be read or names no dead key. A name that leads to no
+  // regular file of a sane size is not read, and why is noted
+  // (platform/rt/user_files.h).
   bool LoadFromFile(const std::string& path);
   void Clear() { fKeys.clear(); }
   bool Empty() const { return fKeys.empty(); }

@@ -21,6 +21,7 @@
 #include "keywords/kw_links.h"
 #include "keywords/kw_plot_compute.h"
 #include "keywords/kw_plot_list.h"
+#include "kw_concordance_of_text.h"
 #include "kw_counted_words.h"
 #include "kw_test_support.h"
 #include "platform/rt/utf.h"
@@ -33,6 +34,7 @@ namespace qm::keywords {
 namespace {
 
 using testing::KW;
+using testing::TConcordanceOfText;
 using testing::Positions;
 
 // What a plot row shows.
@@ -94,37 +96,9 @@ protected:
   // The same figures from a concordance of every key word, every hit kept.
   std::map<std::u16string, TRowFigures> ByConcordance(const std::string& file,
                                                       const std::vector<std::u16string>& words, int32_t lcid) {
-    platform::TConcSettingsRec32 every_hit;
-    platform::GetConcSaveRec(every_hit);
-    every_hit.SetEntriesWantedPerSw(INT32_MAX);
-    every_hit.SetSkipPunctuation(false);
-    every_hit.SetAvoidDistance(-1);
-    platform::SetConcSaveRec(every_hit);
-    platform::textsett_rec32 text_settings;
-    platform::GetTextSettings(text_settings);
-    textinput::TConcordTextTagHandler tags(platform::tool_type::Controller, static_cast<uint32_t>(lcid),
-                                           static_cast<uint32_t>(text_settings.CodePage()));
-    tags.LoadCurrentTextMarkers(textinput::CurrentReadingSettings());
-    concordance::T_WholeConcordHolder conc(nullptr, nullptr, [](auto&&...) {}, platform::list_type::Concordance,
-                                          false, false, tags);
-    conc.SWs().SetTakingEntriesLiterally(true);
-    for (const std::u16string& word : words) conc.SWs().AddASearchWord(word);
-    conc.ConcordanceList().SetSearchWordCount(conc.SWs().Count());
-    textinput::TSearchAndDoEngine engine(false, false, static_cast<uint32_t>(lcid));
-    textinput::TChosenFileDetailsFullRec details;
-    details.folder = fFolder.string();
-    details.short_name = std::filesystem::path(file).filename().string();
-    details.size = static_cast<int64_t>(std::filesystem::file_size(file));
-    details.folder_index = -1;
-    details.words = -1;
-    int32_t words_in_text = 0;
-    int32_t converted = 0;
-    textinput::TFileContentsSet fset = textinput::TFileContentsSet::None;
-    textinput::TFileWantedType fwanted = textinput::TFileWantedType::NotYetKnown;
-    const bool precomposed = platform::LanguageHasCombiningCharacters(static_cast<uint32_t>(lcid));
-    EXPECT_TRUE(conc.MadeOneFileConcordance(0, 1, precomposed, details, nullptr, &engine, &conc.SWs(), nullptr,
-                                            nullptr, 0, platform::list_type::Concordance, words_in_text, converted,
-                                            fset, fwanted));
+    TConcordanceOfText of_text(file, words, lcid);
+    concordance::T_WholeConcordHolder& conc = of_text.Holder();
+    const int32_t words_in_text = of_text.WordsInText();
     EXPECT_TRUE(concordance::ComputePlot(conc, false));
     std::map<std::u16string, TRowFigures> figures;
     TRowFigures overall;

@@ -81,20 +81,18 @@ TEST_F(ReaderTest, FoldedChunksPutTogetherAreTheWholeFoldedText) {
   EXPECT_EQ(p->AllText(), platform::FoldStringW(text) + u" ");
 }
 
-// The first chunk is read with every byte the encoding is told by, beyond
-// its own size: UTF-8 without a signature whose first accent comes after
-// the first chunk is read as UTF-8 all the same, and the first chunk holds
-// no more than a chunk.
-TEST_F(ReaderTest, AFirstChunkToldByMoreBytesHoldsAChunk) {
+// The encoding is the text's, whatever the chunks: UTF-8 without a
+// signature whose first accent comes after the first chunks is read as
+// UTF-8 from its first chunk on, and no chunk holds much more than a chunk.
+TEST_F(ReaderTest, UnsignedUtf8IsToldByTheTextNotItsFirstChunk) {
   constexpr int64_t kSmallChunk = 0x10000;
   std::u16string text;
   while (text.size() < 3 * kSmallChunk) text += u"plain words first\n";
   text += u"then caf\u00E9 and na\u00EFve\n";
   auto p = Processor(WriteText("late-accent.txt", Utf8(text)));
   p->SetChunkBytes(kSmallChunk);
-  p->TellEncodingBy(kChunkBytes);
   ASSERT_TRUE(Read(*p));
-  ASSERT_GE(p->chunks.size(), 4u);
+  ASSERT_GE(p->chunks.size(), 3u);
   for (const TSeenChunk& chunk : p->chunks) {
     EXPECT_TRUE(chunk.unicode);
     EXPECT_LE(chunk.text.size(), static_cast<std::size_t>(kSmallChunk));

@@ -1,12 +1,15 @@
 // Entity lines, entity replacement and the user's entity file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/rt/stream.h"
+#include "platform/rt/user_files.h"
 #include "textinput/html_entities.h"
 
 namespace qm::textinput {
@@ -76,6 +79,23 @@ TEST(EntityLines, AZeroValuedEntityNeverCutsTheText) {
   EXPECT_EQ(text, u"before &stop; after");
 }
 
+// A name is read only as far as some name of the list could match it:
+// one name of 100,000 letters leaves a run of "ab&" without a blank, and
+// the names of the list still match wherever they stand, also one that runs
+// to the text's end.
+TEST(EntityLines, ALongNameCostsNothingWhereItCannotMatch) {
+  TLineReader list;
+  list.Add(u"&" + std::u16string(100'000, u'a') + u"; 97");
+  list.Add(u"&ab;\t120");
+  list.Add(u"&AB;\t121");  // the same name again: the first stands
+  list.Add(u"&end 122");
+  std::u16string run;
+  for (int i = 0; i < 100'000; ++i) run += u"ab&";
+  std::u16string text = run + u"AB; &end";
+  ReplaceHTMLEntities(text, list);
+  EXPECT_EQ(text, run.substr(0, run.size() - 1) + u"x z");
+}
+
 TEST(EntityFile, UserLinesExtendAndOverrideTheDefaults) {
   const auto folder = std::filesystem::temp_directory_path() / ("qm_entities_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -85,6 +105,23 @@ TEST(EntityFile, UserLinesExtendAndOverrideTheDefaults) {
   std::u16string text = u"&amp; &gt; &lt;";
   ReplaceHTMLEntities(text, list);
   EXPECT_EQ(text, u"& \u2192 <");
+  std::filesystem::remove_all(folder);
+}
+
+// A user's entity file that is a named pipe is not read (nothing waits for
+// a writer): the defaults stand, and why is noted for the program to say.
+TEST(EntityFile, ANamedPipeIsNotReadAndSaysWhy) {
+  const auto folder = std::filesystem::temp_directory_path() / ("qm_entity_pipe_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string pipe = (folder / kEntityFileName).string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  TEntityRecList list;
+  list.LoadUpDefaults();
+  LoadUserEntities(folder.string(), list);
+  EXPECT_EQ(list.Count(), 3);
+  const std::vector<std::string> noted = platform::UserFilesNotRead();
+  EXPECT_NE(std::find(noted.begin(), noted.end(), pipe + " is a named pipe, not a file; the entities are the defaults"),
+            noted.end());
   std::filesystem::remove_all(folder);
 }
 

@@ -43,7 +43,6 @@ struct TSentenceCase {
   const char* name;
   std::u16string text;
   std::vector<int> ends;
-  bool lower_case_letter_follows = false;  // in the next chunk
 };
 
 void PrintTo(const TSentenceCase& c, std::ostream* os) { *os << c.name; }
@@ -53,7 +52,6 @@ class SentenceEndTest : public ::testing::TestWithParam<TSentenceCase> {};
 TEST_P(SentenceEndTest, MarksEachEndOnce) {
   TTextTagHandler handler(platform::tool_type::KeyWordsTool, 1033, 1252);
   TChunkText chunk = ChunkOf(GetParam().text, true);
-  chunk.lower_case_letter_follows = GetParam().lower_case_letter_follows;
   EXPECT_EQ(handler.MarkSentenceEnds(chunk), static_cast<int32_t>(GetParam().ends.size()));
   std::vector<int> ends;
   for (int i = 0; i < chunk.Count(); ++i)
@@ -68,14 +66,45 @@ INSTANTIATE_TEST_SUITE_P(
                       TSentenceCase{"DecimalPointIsNoEnd", u"3.5 Then", {}},
                       TSentenceCase{"RunOfTerminatorsCountsOnce", u"Why?! Yes", {3}},
                       TSentenceCase{"EndOfTextCounts", u"The end.", {7}},
-                      TSentenceCase{"LowerCaseWordInTheNextChunkIsNoEnd", u"Etc.\r\n<b>", {}, true},
-                      TSentenceCase{"OtherWordInTheNextChunkIsAnEnd", u"Etc.\r\n<b>", {3}, false},
-                      TSentenceCase{"NextChunkDecidesOnlyTheLast", u"A. b. C.\r\n", {4}, true},
+                      TSentenceCase{"EndOfTextAfterATagCounts", u"Etc.\r\n<b>", {3}},
+                      TSentenceCase{"RunsWithoutLettersShareTheirNextLetter", u"1!2!3! Go. 4.5!6! yes", {1}},
                       TSentenceCase{"TagsAreSkipped", u"Stop. <p>Go", {4}},
                       TSentenceCase{"LessThanSignIsNoTag", u"If a < b. Then c > d. End", {8, 20}},
                       TSentenceCase{"IdeographicFullStop", u"\u4F60\u597D\u3002\u518D\u89C1", {2}},
                       TSentenceCase{"ArabicQuestionMark", u"\u0645\u0627\u061F \u0644\u0627", {2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In a chunk the text goes on after, the walk says where it does not rest:
+// inside the tags it passes over, after an end up to the last terminator
+// before the next letter, and from a terminator or tag that what follows
+// the chunk decides; nothing after that is decided.
+TEST(MarkupHandler, SentenceWalkTellsWhereItDoesNotRest) {
+  struct TUnrestCase {
+    const char* name;
+    std::u16string text;
+    std::vector<int> ends;
+    TUnrestSpans unrest;
+  };
+  const TUnrestCase cases[] = {
+      {"a tag passed over", u"a <b> c", {}, {{2, 5}}},
+      {"inside a tag after an end", u"Stop. <p>Go on", {4}, {{6, 9}}},
+      {"up to the last terminator after an end", u"Stop?! 1. <p>Go on", {4}, {{10, 13}, {4, 9}}},
+      {"a terminator the next chunk decides", u"A. b. C.\r\n", {4}, {{7, 11}}},
+      {"a full stop before the chunk's end", u"Pi is 3.", {}, {{7, 9}}},
+      {"a tag the chunk does not close", u"x <tag y", {}, {{2, 9}}},
+  };
+  for (const TUnrestCase& c : cases) {
+    TTextTagHandler handler(platform::tool_type::KeyWordsTool, 1033, 1252);
+    TChunkText chunk = ChunkOf(c.text, true);
+    TUnrestSpans unrest;
+    handler.MarkSentenceEnds(chunk, &unrest);
+    std::vector<int> ends;
+    for (int i = 0; i < chunk.Count(); ++i)
+      if (chunk.kinds[static_cast<std::size_t>(i)] == kSentenceEndKind) ends.push_back(i);
+    EXPECT_EQ(ends, c.ends) << c.name;
+    EXPECT_EQ(unrest, c.unrest) << c.name;
+  }
+}
 
 TEST(MarkupHandler, ConcordanceTagsAreSoughtInTheirMarkedForm) {
   TConcordTextTagHandler handler(platform::tool_type::ConcordanceTool, 1033, 1252);

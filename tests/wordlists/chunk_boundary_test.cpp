@@ -22,6 +22,7 @@
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
 #include "textinput/kinds_marks.h"
+#include "wordlists/wordlist_one_text.h"
 
 namespace qm::wordlists::testing {
 namespace {
@@ -286,13 +287,15 @@ TEST_F(ChunkedReadingTest, RunsWhosePunctuationJoinsReadAsTheWholeTextReadsThem)
 
 // A text whose reading forms words, numbers, entities and tags over
 // punctuation, markup and line breaks, or with no blank for long: prefix,
-// repeated some times, suffix.
+// repeated some times, suffix; in a UTF-8 text, stray bytes that are not
+// UTF-8 may stand after the first half of the repeats.
 struct TWholeReadingCase {
   const char* name;
   std::u16string prefix;
   std::u16string repeated;
   std::u16string suffix;
   TForm form;
+  std::string stray = {};
 };
 
 void PrintTo(const TWholeReadingCase& c, std::ostream* os) { *os << c.name; }
@@ -301,6 +304,17 @@ std::u16string TextOf(const TWholeReadingCase& c, std::size_t repeats) {
   std::u16string text = c.prefix;
   for (std::size_t i = 0; i < repeats; ++i) text += c.repeated;
   return text + c.suffix;
+}
+
+// The bytes of the text of repeats, with the case's stray bytes.
+std::string BytesOf(const TWholeReadingCase& c, std::size_t repeats) {
+  std::string bytes = Encoded(TextOf(c, repeats), c.form);
+  if (!c.stray.empty()) {
+    TWholeReadingCase first_half = c;
+    first_half.suffix.clear();
+    bytes.insert(Encoded(TextOf(first_half, repeats / 2), c.form).size(), c.stray);
+  }
+  return bytes;
 }
 
 class WholeReadingTest : public ChunkedReadingTest, public ::testing::WithParamInterface<TWholeReadingCase> {
@@ -338,7 +352,7 @@ protected:
 TEST_P(WholeReadingTest, WordsAreTheWholeReadingsWhereverAChunkEnds) {
   const TWholeReadingCase& c = GetParam();
   const std::string path = PathOf("text.txt");
-  std::ofstream(path, std::ios::binary) << Encoded(TextOf(c, 1500), c.form);
+  std::ofstream(path, std::ios::binary) << BytesOf(c, 1500);
   for (const bool numbers : {true, false}) {
     CountNumbers(numbers);
     const auto whole = Read(path, 1 << 30, 1);
@@ -357,7 +371,7 @@ TEST_P(WholeReadingTest, WordsAreTheWholeReadingsInTheReadersChunks) {
   CountNumbers(true);
   const std::string path = PathOf("long.txt");
   const std::size_t once = Encoded(TextOf(c, 2), c.form).size() - Encoded(TextOf(c, 1), c.form).size();
-  std::ofstream(path, std::ios::binary) << Encoded(TextOf(c, (textinput::kChunkBytes + 4096) / once), c.form);
+  std::ofstream(path, std::ios::binary) << BytesOf(c, (textinput::kChunkBytes + 4096) / once);
   const auto whole = Read(path, 1 << 30, 0);
   for (const int32_t threads : {1, 3, 0})
     EXPECT_EQ(Read(path, textinput::kChunkBytes, threads), whole) << threads << " threads";
@@ -384,8 +398,44 @@ INSTANTIATE_TEST_SUITE_P(
                           TForm::Utf8Unsigned},
         TWholeReadingCase{"TagsOverTwoLines", u"", u"kludge <tag\nhidden> ", u"", TForm::EightBit},
         TWholeReadingCase{"TagsOverTwoLinesUtf16", u"", u"kludge <tag\r\nhidden> ", u"", TForm::Utf16},
-        TWholeReadingCase{"MarkupAroundLetters", u"Start ", u"<b>x</b>y,", u" end.\n", TForm::EightBit}),
+        TWholeReadingCase{"MarkupAroundLetters", u"Start ", u"<b>x</b>y,", u" end.\n", TForm::EightBit},
+        TWholeReadingCase{"HtmlTagsWithoutBlanksBetween", u"<html><body>", u"<a href=\"#\">ab</a>,", u"</body></html>",
+                          TForm::EightBit},
+        TWholeReadingCase{"Utf8WithAStrayByteLine", u"", u"f\u00FCr gr\u00F6\u00DFe\n", u"", TForm::Utf8Unsigned,
+                          "\xFF\n"},
+        TWholeReadingCase{"Utf8WithAStrayByteInARun", u"start ", u"f\u00FCr,gr\u00F6\u00DFe;", u" end",
+                          TForm::Utf8Unsigned, "\xFF"},
+        TWholeReadingCase{"Utf8WithABrokenCharacter", u"", u"\u6F22\u5B57\u3001", u"", TForm::Utf8, "\xE6\xBC"},
+        TWholeReadingCase{"HtmlUtf8WithAStrayByte", u"<html><body>", u"<i>caf\u00E9</i>;&amp;", u"</body></html>",
+                          TForm::Utf8Unsigned, "\xFF"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A UTF-8 text with one line of a byte that is not UTF-8 halfway through
+// is UTF-8 throughout: every word of it is counted as the independent
+// count has it, whatever the chunks and threads; the byte is a character
+// of its own.
+TEST_F(ChunkedReadingTest, AByteThatIsNotUtf8LeavesTheRestUtf8) {
+  constexpr int32_t kLines = 40'000;
+  std::string bytes;
+  for (int32_t i = 0; i < kLines; ++i) {
+    bytes += platform::Utf16ToUtf8(u"f\u00FCr gr\u00F6\u00DFe\n");
+    if (i == kLines / 2) bytes += "\xFF\n";
+  }
+  const std::string path = PathOf("bad.txt");
+  std::ofstream(path, std::ios::binary) << bytes;
+  for (const int32_t threads : {1, 3, 8})
+    for (const int64_t chunk_bytes : {int64_t{4099}, int64_t{65536}, textinput::kChunkBytes}) {
+      const auto h = ReadInChunks(std::vector<std::string>{path}, chunk_bytes, threads);
+      std::map<std::u16string, int32_t> listed;
+      for (const TRow& row : RowsOf(h->Words())) listed[row.word] = row.f;
+      EXPECT_EQ(listed[u"F\u00DCR"], kLines) << threads << " threads, chunks of " << chunk_bytes << " bytes";
+      EXPECT_EQ(listed.size(), 2U) << threads << " threads, chunks of " << chunk_bytes << " bytes";
+      EXPECT_EQ(h->WordlistSettings.running_words, 2 * kLines);
+    }
+  // The Details viewer counts the text's words as its word list does.
+  EXPECT_EQ(WordFrequenciesInText(path, {u"f\u00FCr"}, platform::SharedTextSettings()),
+            std::vector<double>{kLines});
+}
 
 // Sentences of a few words, each closed by a terminator and a capitalised
 // word, among full stops that close none: an abbreviation before a

@@ -243,17 +243,20 @@ TEST_F(WordlistMakingTest, ATextToConvertIsReadOnceFromACopyAndLeftAsItWas) {
   EXPECT_EQ(std::string(after.Bytes().begin(), after.Bytes().end()), bytes);
 }
 
-TEST_F(WordlistMakingTest, ATextThatCannotBeConvertedIsReportedOnce) {
+// Bytes that are not UTF-8 in a UTF-8 text are characters of their own in
+// the converted copy too, as the readers decode them: the text is read,
+// not reported as one that could not be converted.
+TEST_F(WordlistMakingTest, BytesThatAreNotUtf8AreConvertedAsCharactersOfTheirOwn) {
   platform::SetConvertTextFileOptions(textinput::kConvertUTF8Files | textinput::kConvertAlways);
   std::vector<std::string> reported;
   auto h = std::make_unique<T_WholeWordlistHolder>(
       nullptr, nullptr, [&](const datamodel::TChosenTextDetails& d) { reported.push_back(d.short_name); },
       list_type::WordList, false, false, nullptr);
   int32_t converted = 0;
-  ASSERT_TRUE(Make(*h, {WriteBytes("broken.txt", "\xEF\xBB\xBFnot \xFF\xFE utf-8")}, &converted));
-  EXPECT_EQ(converted, 0);
-  EXPECT_EQ(reported, (std::vector<std::string>{"broken.txt"}));
-  EXPECT_EQ(h->Words().Count(), 0);
+  ASSERT_TRUE(Make(*h, {WriteBytes("broken.txt", "\xEF\xBB\xBFnot \xFF\xFE broken")}, &converted));
+  EXPECT_EQ(converted, 1);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(RowsOf(h->Words()), (std::vector<TRow>{{u"BROKEN", 1, 1}, {u"NOT", 1, 1}}));
 }
 
 TEST_F(WordlistMakingTest, ABatchOfTwoFoldersSavesOneListPerFolder) {

@@ -19,6 +19,8 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/toolhub/toolhub_state.h"
 
+#include <sys/stat.h>
+
 namespace qm::platform {
 namespace {
 
@@ -171,6 +173,35 @@ TEST_F(SettingsFolderTest, BinaryBytesInARecordTextFileGiveTheDefaults) {
   read.Load();
   EXPECT_TRUE(HasMessageContaining(read, "keywords_settings.txt is not a text file; using the defaults"));
   EXPECT_EQ(read.Record<QM_keywords_settings_type32>().MinFrequency(), 3);
+}
+
+// A settings file's name may lead to something no file: a named pipe,
+// which an open for reading would wait on for a writer, a device that
+// never ends, or a file of gigabytes. None is read; each is a problem that
+// says what it is, and the settings keep their defaults.
+TEST_F(SettingsFolderTest, WhatIsNoRegularFileOfASaneSizeIsNotReadAndSaysWhy) {
+  fs::create_directories(fFolder);
+  const fs::path folder(fFolder);
+  ASSERT_EQ(::mkfifo((folder / TToolhubState::kScalarFileName).c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder / textsett_rec32::kFileName);
+  {
+    std::ofstream huge(folder / QM_keywords_settings_type32::kFileName, std::ios::binary);
+    huge.seekp(int64_t{1} << 30);  // a hole: no room on the disk
+    huge << '\n';
+  }
+  TToolhubState state(fFolder);
+  state.Load();
+  const auto said = [&](const std::string& part) {
+    for (const std::string& p : state.Problems())
+      if (p.find(part) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(said("settings.txt is a named pipe, not a file; using the defaults"))
+      << ::testing::PrintToString(state.Problems());
+  EXPECT_TRUE(said("text_settings.txt is a character device, not a file; using the defaults"));
+  EXPECT_TRUE(said("keywords_settings.txt is 1,024.0 MB, more than the 64.0 MB such a file may be; using the defaults"));
+  EXPECT_EQ(state.Record<textsett_rec32>().LCID(), 1033);
+  EXPECT_EQ(state.Record<QM_keywords_settings_type32>().MinFrequency(), 3);
 }
 
 TEST_F(SettingsFolderTest, ADamagedValueIsAProblemAMissingFileIsNot) {
