@@ -6,8 +6,8 @@
 // stays above it in either mode. With the library's look the detailed
 // dialog has no frame of the desktop's: it draws its own caption and frame
 // as their numbers say, moves when its caption is dragged, is sized by its
-// border once expanded, and shows the inactive colours while another window
-// is active.
+// border once expanded, shows the inactive colours while another window is
+// active, and has flat buttons (raised ones without the look).
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -432,6 +432,43 @@ TEST_F(CrashDialogLooksOnScreen, TheExceptionsMessageBoxStaysAboveAWindowRaisedA
                             });
   });
   EXPECT_EQ(wrong, "");
+}
+
+TEST_F(CrashDialogLooksOnScreen, WithTheOwnLookTheDetailedDialogsButtonsAreDrawnFlat) {
+  for (const bool ownLook : {false, true}) {
+    SCOPED_TRACE(ownLook ? "own look" : "desktop's look");
+    const TWindowManager manager(fScreen);
+    ASSERT_TRUE(manager.Running());
+    const std::string wrong = InHost({TExceptionDialogType::edtCrashLog, ownLook, false}, [&](const std::string& dialog) {
+      const auto size = ownLook ? SizeOnceCaptionDrawn(dialog) : fScreen.WindowSize(dialog);
+      if (!size) return std::string("the dialog was not drawn");
+      // Away from the buttons, which a screen frames under the pointer.
+      if (!fScreen.PointAt(dialog, 10, 10)) return std::string("the pointer was not moved");
+      // The client area's right and foot: inside the drawn frame, or the
+      // window's.
+      const int inset = ownLook ? 3 : 0;
+      const int right = size->first - inset, bottom = size->second - inset;
+      const auto place = fScreen.WindowPlace(dialog);
+      if (!place) return std::string("no place");
+      // The Details button's right end (its last columns) on the screen, 5
+      // pixels in from the client area's right, 32 above its foot (no
+      // check-box area) and 25 high, against the face beside its row.
+      const int button_right = place->first + right - 5, button_top = place->second + bottom - 32;
+      const auto flat = [&](const fs::path& shot) {
+        const TPicture screen(shot);
+        const TRgbPixel face = screen.Pixel(place->first + right - 2, button_top + 12);
+        const auto off_face = [&face](const TRgbPixel& pixel) { return pixel != face; };
+        return !screen.ShowsWhere(off_face, button_right - 4, button_top, button_right, button_top + 25);
+      };
+      // Taken again as the screen redraws, until it shows the look wanted.
+      const fs::path png = fFolder / "screen.png";
+      const bool shown =
+          fScreen.WaitForPicture(png, [&](const fs::path& shot) { return flat(shot) == ownLook; }, kWindowMs);
+      if (!shown) return std::string(ownLook ? "the button has a raised frame" : "the button is flat");
+      return std::string();
+    });
+    EXPECT_EQ(wrong, "");
+  }
 }
 
 }  // namespace
