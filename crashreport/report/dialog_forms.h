@@ -36,7 +36,7 @@ public:
 
   bool CanShowDialogs() override { return true; }
   void Beep() override {}
-  void MessageBox(const std::string& text, const std::string& caption) override;
+  void MessageBox(const std::string& text, const std::string& caption, bool topMost) override;
   // No when the window thread cannot be reached.
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   void RunMSStyleDialog(TMSStyleDialog& dialog) override;

@@ -106,7 +106,8 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   // The library's look has a face of its own, which the texts it draws
   // stand on too.
   platform::TColor face = platform::clBtnFace;
-  if (PaintsOwnCaption(fDialog.Options())) {
+  const bool ownLook = PaintsOwnCaption(fDialog.Options());
+  if (ownLook) {
     face = kOwnLookFace;
     DrawOwnFrame(face);
   }
@@ -117,6 +118,9 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   Placed<TDialogText>(Client(), "Message", c.MessageLabel, none, fFonts.Message).Color = face;
   const auto button = [&](const char* name, const std::string& caption, void (TDetailedDialog::*press)()) {
     auto& made = Placed<platform::TButton>(Client(), name, caption, none, fFonts.Message);
+    // The library's look has flat buttons, the desktop's raised ones. (The
+    // screen's check boxes are flat either way.)
+    made.Flat = ownLook;
     made.OnClick = [this, press] { Press(press); };
     return &made;
   };

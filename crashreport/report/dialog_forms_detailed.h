@@ -7,7 +7,7 @@
 // the report's sections as rich text, coloured by column; the list pages
 // draw their rows. The controls follow every size of the window. With the
 // library's own look it draws its caption and frame (a sizing border while
-// expanded) and stands on a face of its own.
+// expanded), stands on a face of its own and has flat buttons.
 #pragma once
 
 #include "crashreport/report/dialog_detailed.h"

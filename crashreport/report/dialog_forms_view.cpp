@@ -37,8 +37,9 @@ bool TFormExceptionDialogView::OnWindowThread(const std::function<void()>& step)
   return ran || fWindowThread.Run(step);
 }
 
-void TFormExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
-  if (!OnWindowThread([&] { fResponder.MessageBox(text, caption); })) fDefaults.MessageBox(text, caption);
+void TFormExceptionDialogView::MessageBox(const std::string& text, const std::string& caption, bool topMost) {
+  if (!OnWindowThread([&] { fResponder.MessageBox(text, caption, topMost); }))
+    fDefaults.MessageBox(text, caption, topMost);
 }
 
 bool TFormExceptionDialogView::AskYesNo(const std::string& text, const std::string& caption) {
@@ -61,7 +62,9 @@ void TFormExceptionDialogView::Run(TDialog& dialog, void (TResponderExceptionDia
 }
 
 void TFormExceptionDialogView::RunMSStyleDialog(TMSStyleDialog& dialog) {
-  dialog.OnMessageBox = [this](const std::string& text, const std::string& caption) { MessageBox(text, caption); };
+  dialog.OnMessageBox = [this](const std::string& text, const std::string& caption) {
+    MessageBox(text, caption, false);
+  };
   Run<TMSStyleExceptionForm>(dialog, &TResponderExceptionDialogView::RunMSStyleDialog);
 }
 

@@ -25,8 +25,8 @@ std::string Paragraphs(std::initializer_list<std::string> blocks) {
 }  // namespace
 
 platform::TModalResult TResponderExceptionDialogView::Ask(const std::string& caption, const std::string& text,
-                                                          bool sendChoice, bool sendByDefault,
-                                                          const char* resourceID) const {
+                                                          bool sendChoice, bool sendByDefault, const char* resourceID,
+                                                          bool stayOnTop) const {
   platform::TMessageRequest request;
   request.caption = platform::Utf8ToUtf16(caption);
   request.text = platform::Utf8ToUtf16(text);
@@ -34,11 +34,12 @@ platform::TModalResult TResponderExceptionDialogView::Ask(const std::string& cap
   request.buttons = sendChoice ? platform::TMessageButtons::YesNo : platform::TMessageButtons::Ok;
   request.default_answer = !sendChoice ? platform::mrOk : sendByDefault ? platform::mrYes : platform::mrNo;
   request.resource_id = resourceID;
+  request.stay_on_top = stayOnTop;
   return fWithDefaults ? request.default_answer : platform::AskUser(request);
 }
 
-void TResponderExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
-  Ask(caption, text, false, false, "crashreport.message");
+void TResponderExceptionDialogView::MessageBox(const std::string& text, const std::string& caption, bool topMost) {
+  Ask(caption, text, false, false, "crashreport.message", topMost);
 }
 
 bool TResponderExceptionDialogView::AskYesNo(const std::string& text, const std::string& caption) {

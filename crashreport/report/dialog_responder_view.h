@@ -19,7 +19,7 @@ public:
 
   bool CanShowDialogs() override { return true; }
   void Beep() override {}
-  void MessageBox(const std::string& text, const std::string& caption) override;
+  void MessageBox(const std::string& text, const std::string& caption, bool topMost) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   void RunMSStyleDialog(TMSStyleDialog& dialog) override;
   void RunDetailedDialog(TDetailedDialog& dialog) override;
@@ -28,7 +28,7 @@ public:
 
 private:
   platform::TModalResult Ask(const std::string& caption, const std::string& text, bool sendChoice,
-                             bool sendByDefault, const char* resourceID) const;
+                             bool sendByDefault, const char* resourceID, bool stayOnTop = false) const;
 
   bool fWithDefaults;
 };

@@ -19,9 +19,10 @@ namespace qm::crashreport {
 
 namespace {
 
+// Above every other window, whether or not the dialogs are top-most.
 void ShowExceptionMessageBox(TExceptionDialogView& view, const TCrashModuleOptions& options) {
-  view.MessageBox(CurrentExceptionMessage(),
-                  options.GetExpandedCustomizedText(TMessageType::mtDialog_Caption));
+  view.MessageBox(CurrentExceptionMessage(), options.GetExpandedCustomizedText(TMessageType::mtDialog_Caption),
+                  true);
 }
 
 // Runs the dialog of DialogTypeToShow; a dialog that does not lead to
@@ -30,7 +31,7 @@ void RunDialogOfType(TExceptionDialogView& view, TCrashModuleOptions& options,
                      std::string_view settingsFile) {
   TExceptionDialogState& state = ExceptionDialogState();
   auto showBox = [&view](const std::string& text, const std::string& caption) {
-    view.MessageBox(text, caption);
+    view.MessageBox(text, caption, false);
   };
   switch (state.DialogTypeToShow) {
     case TExceptionDialogType::edtCrashLog: {

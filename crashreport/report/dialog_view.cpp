@@ -31,7 +31,7 @@ std::shared_ptr<TExceptionDialogView>& InstalledView() {
 void ShowLibraryBoxesInTheView() {
   TSafetyHooks& hooks = SafetyHooks();
   const auto box = [](const std::string& caption, const std::string& text) {
-    CurrentExceptionDialogView()->MessageBox(text, caption);
+    CurrentExceptionDialogView()->MessageBox(text, caption, false);
   };
   hooks.ShowErrorBox = box;
   hooks.ShowInformationBox = box;
@@ -52,11 +52,12 @@ bool TExceptionDialogView::AskYesNo(const std::string& text, const std::string& 
   return platform::AskUser(request) == platform::mrYes;
 }
 
-void THeadlessExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
+void THeadlessExceptionDialogView::MessageBox(const std::string& text, const std::string& caption, bool topMost) {
   platform::TMessageRequest request;
   request.caption = platform::Utf8ToUtf16(caption);
   request.text = platform::Utf8ToUtf16(text);
   request.kind = platform::TMessageKind::Error;
+  request.stay_on_top = topMost;
   platform::AskUser(request);
 }
 

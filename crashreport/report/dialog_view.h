@@ -1,5 +1,6 @@
-// What the exception dialogs ask of a window layer: a beep, a message box,
-// and running each dialog model modally. A view calls the model's Init,
+// What the exception dialogs ask of a window layer: a beep, a message box
+// (kept above the desktop's other windows when asked), and running each
+// dialog model modally. A view calls the model's Init,
 // shows its controls, forwards the user's input, its painting and its timers
 // (the visibility check kVisibilityCheckMs after Init, the auto-close tick
 // each second while it runs), and returns once the model has ended.
@@ -24,7 +25,9 @@ public:
   // False without a display or in a program without windows.
   virtual bool CanShowDialogs() = 0;
   virtual void Beep() = 0;
-  virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+  // A box that only informs. topMost: it stays above the desktop's other
+  // windows, those raised after it too.
+  virtual void MessageBox(const std::string& text, const std::string& caption, bool topMost) = 0;
   // A Yes/No question; true only for Yes. Unless a view shows it itself,
   // the message responder asks it, with No as its default answer.
   virtual bool AskYesNo(const std::string& text, const std::string& caption);
@@ -37,7 +40,7 @@ class THeadlessExceptionDialogView final : public TExceptionDialogView {
 public:
   bool CanShowDialogs() override { return false; }
   void Beep() override {}
-  void MessageBox(const std::string& text, const std::string& caption) override;
+  void MessageBox(const std::string& text, const std::string& caption, bool topMost) override;
   void RunMSStyleDialog(TMSStyleDialog& dialog) override;
   void RunDetailedDialog(TDetailedDialog& dialog) override;
   void RunRequestDialog(TReproduceRequestDialog& dialog) override;

@@ -128,7 +128,7 @@ bool AttemptWebSend(const TSendingJob& job, const TWebTarget& target, const std:
 }
 
 void ShowResultMessage(const std::string& text, const std::string& caption, bool) {
-  CurrentExceptionDialogView()->MessageBox(text, caption);
+  CurrentExceptionDialogView()->MessageBox(text, caption, false);
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ bool SendReportToTracker(const TSendingJob& Job, const TWebTarget& Target, const
   CloseProgressDialog();
   if (result == TSendResult::srBugClosed && CurrentExceptionDialogView()->CanShowDialogs()) {
     CurrentExceptionDialogView()->MessageBox(options.GetExpandedCustomizedText(TMessageType::mtSend_BugClosedMsg),
-                                             options.GetExpandedCustomizedText(TMessageType::mtInformationMsgCaption));
+                                             options.GetExpandedCustomizedText(TMessageType::mtInformationMsgCaption),
+                                             false);
     SuppressResultMessage = true;
   }
   ReportTrackerSendError(result, response, options);

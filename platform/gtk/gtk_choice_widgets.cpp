@@ -55,7 +55,10 @@ public:
 
 private:
   void UpdateKind(TControl& control) override {
-    const TMetafile* glyph = static_cast<TButton&>(control).Glyph();
+    auto& button = static_cast<TButton&>(control);
+    const GtkReliefStyle relief = button.Flat ? GTK_RELIEF_NONE : GTK_RELIEF_NORMAL;
+    if (gtk_button_get_relief(GTK_BUTTON(Widget())) != relief) gtk_button_set_relief(GTK_BUTTON(Widget()), relief);
+    const TMetafile* glyph = button.Glyph();
     if (glyph != fGlyph) ShowGlyph(glyph);
     // A picture stands in place of the caption; the hint says what the
     // button does.

@@ -115,6 +115,7 @@ public:
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", Utf16ToUtf8(request.text).c_str());
     gtk_window_set_position(GTK_WINDOW(dialog), parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+    if (request.stay_on_top) gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     const auto buttons = ButtonsOf(request.buttons);
     for (const auto& [label, result] : buttons) gtk_dialog_add_button(GTK_DIALOG(dialog), label, result);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), request.default_answer);

@@ -33,6 +33,9 @@ struct TMessageRequest {
   // The resource string the text was made from, so that a scripted answer
   // can pick its question without matching wording; empty when none.
   std::string resource_id{};
+  // The box stays above the desktop's other windows, those made or raised
+  // after it too.
+  bool stay_on_top = false;
 };
 
 class TMessageResponder {

@@ -24,7 +24,7 @@ void TButton::DoKeyPress(char16_t& key) {
 }
 
 void TButton::Paint(TCanvas& canvas, const TRect& area) {
-  PaintBox(canvas, area, Color);
+  if (!Flat) PaintBox(canvas, area, Color);
   if (const TMetafile* glyph = Glyph()) {
     // At its own size in the middle, smaller (its shape kept) only where
     // the button is.

@@ -4,8 +4,9 @@
 // with its gradient and its text in the colours of an active and of an
 // inactive window, the client area holding every control on the dialog's
 // face; the expanded detailed dialog has a sizing border. A press on each
-// part of the frame moves the window, sizes it or does nothing. Every
-// dialog's window stays on top exactly while the dialog is top-most.
+// part of the frame moves the window, sizes it or does nothing. The detailed
+// dialog's buttons are flat with that look only. Every dialog's window
+// stays on top exactly while the dialog is top-most.
 #include "crashreport/report/dialog_forms_frame.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "dialog_test_support.h"
 #include "platform/services/editor_launch.h"
 #include "platform/ui/bitmap.h"
+#include "platform/window/button.h"
 #include "platform/window/system_colours.h"
 
 namespace qm::crashreport {
@@ -220,6 +222,34 @@ TEST_F(DialogOwnFrame, TheDetailedDialogStandsOnItsOwnFaceAndGetsASizingBorderWh
   // The window's size is recorded as the window's, not the client's.
   EXPECT_TRUE(form.CloseQuery());
   EXPECT_EQ(dialog.Recorded().Width, 745);
+}
+
+TEST_F(DialogOwnFrame, TheDetailedDialogsButtonsAreFlatExactlyWithTheLibrarysLook) {
+  for (const bool ownLook : {false, true}) {
+    SCOPED_TRACE(ownLook ? "own look" : "desktop's look");
+    ResetShared();
+    UseLook(ownLook, false);
+    TExceptionDialogOptions options = fOptions.ExceptionDialogOptions();
+    options.Include(TExceptionDialogOption::edoShowCustomButton);
+    fOptions.SetExceptionDialogOptions(options);
+    fOptions.SetTerminateBtnOperation(TTerminateBtnOperation::tbTerminate);
+    ExceptionDialogState().ErrorCount = fOptions.ErrorsNumberToShowTerminateBtn() + 1;
+    ExceptionDialogState().DialogTypeToShow = edtCrashLog;
+    TDetailedDialog dialog(fOptions, "Division by zero", fSettingsFile);
+    TDetailedExceptionForm form(dialog);
+    for (const char* name : {"TerminateButton", "CustomButton", "OKButton", "DetailsButton"}) {
+      const auto* button = dynamic_cast<const platform::TButton*>(Shown(form, name));
+      ASSERT_NE(button, nullptr) << name;
+      EXPECT_TRUE(button->Visible) << name;
+      EXPECT_EQ(button->Flat, ownLook) << name;
+    }
+    // Flat, the OK button's corner is the face; raised, its outline.
+    const platform::TControl& ok = *Shown(form, "OKButton");
+    const platform::TBitmap p = Picture(form);
+    const int32_t x = (ownLook ? form.Client().Left() : 0) + ok.Left();
+    const int32_t y = (ownLook ? form.Client().Top() : 0) + ok.Top();
+    EXPECT_EQ(p.Pixel(x, y), ownLook ? Rgb(212, 208, 200) : platform::clBlack);
+  }
 }
 
 TEST_F(DialogOwnFrame, APressOnEachPartOfTheFrameMovesTheWindowSizesItOrDoesNothing) {

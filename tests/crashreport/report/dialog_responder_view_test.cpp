@@ -1,6 +1,7 @@
 // The exception dialogs asked through the message responder: the question
 // carries the dialog's caption and message, the default answer is what the
-// options preselect, and the answer decides whether the report is sent.
+// options preselect, and the answer decides whether the report is sent. The
+// plain message box alone is kept above the desktop's other windows.
 #include "crashreport/report/dialog_responder_view.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,17 @@ TEST_F(ResponderDialogs, AnsweringNoKeepsTheReportHere) {
     const TExceptionDialogState& state = Show(type, platform::mrNo);
     EXPECT_FALSE(state.DialogFailed);
     EXPECT_FALSE(state.SendErrorReport) << int(type);
+  }
+}
+
+TEST_F(ResponderDialogs, TheMessageBoxAloneStaysAboveTheOtherWindows) {
+  Show(edtMessageBox, platform::mrNone);
+  EXPECT_EQ(platform::Utf16ToUtf8(fSeen.text), "Access violation at 0040A1B2");
+  EXPECT_TRUE(fSeen.stay_on_top);
+  // Not the questions that stand in for the dialogs.
+  for (const TExceptionDialogType type : {edtMSClassic, edtCrashLog}) {
+    Show(type, platform::mrNone);
+    EXPECT_FALSE(fSeen.stay_on_top) << int(type);
   }
 }
 

@@ -24,13 +24,14 @@ namespace {
 
 using enum TExceptionDialogType;
 
-// A user at a screen: each dialog is painted and then answered by a script.
+// A user at a screen: each dialog is painted and then answered by a script;
+// a box kept above the other windows is noted "on top".
 class TScriptedView : public TExceptionDialogView {
 public:
   bool CanShowDialogs() override { return true; }
   void Beep() override { ++fBeeps; }
-  void MessageBox(const std::string& text, const std::string& caption) override {
-    fBoxes.push_back(caption + "|" + text);
+  void MessageBox(const std::string& text, const std::string& caption, bool topMost) override {
+    fBoxes.push_back(caption + "|" + text + (topMost ? "|on top" : ""));
   }
   void RunMSStyleDialog(TMSStyleDialog& dialog) override {
     fShown.push_back("ms");
@@ -57,11 +58,12 @@ public:
   std::function<void(TReproduceRequestDialog&)> fRequest;
 };
 
+// Keeps the texts asked, those kept above the other windows noted "on top".
 class TRecordingResponder : public platform::TMessageResponder {
 public:
   explicit TRecordingResponder(std::vector<std::string>& texts) : fTexts(texts) {}
   platform::TModalResult Answer(const platform::TMessageRequest& request) override {
-    fTexts.push_back(platform::Utf16ToUtf8(request.text));
+    fTexts.push_back(platform::Utf16ToUtf8(request.text) + (request.stay_on_top ? "|on top" : ""));
     return request.default_answer;
   }
   std::vector<std::string>& fTexts;
@@ -96,12 +98,12 @@ protected:
   std::shared_ptr<TScriptedView> fView;
 };
 
-TEST_F(ShowDialogs, AMessageBoxOnlyInformsWithoutABeep) {
+TEST_F(ShowDialogs, AMessageBoxOnlyInformsAboveTheOtherWindowsWithoutABeep) {
   ExceptionDialogState().DialogTypeToShow = edtMessageBox;
   ShowAsTheHandlerDoes();
   EXPECT_EQ(fView->fBeeps, 0);
   EXPECT_EQ(fView->fBoxes,
-            (std::vector<std::string>{"Error occurred|Access violation at 0040A1B2"}));
+            (std::vector<std::string>{"Error occurred|Access violation at 0040A1B2|on top"}));
   EXPECT_EQ(ExceptionDialogState().DialogTypeToShow, edtNone);
   EXPECT_FALSE(ExceptionDialogState().DialogFailed);
 }
@@ -131,8 +133,8 @@ TEST_F(ShowDialogs, WithoutADisplayTheDialogFailsAndNothingIsSent) {
   EXPECT_EQ(state.DialogTypeToShow, edtNone);
   EXPECT_EQ(LastLibraryErrorCode(), TCrashLogErrorCode::eeShowError);
   EXPECT_EQ(LastLibraryErrorMessage(), kCannotShowDialogText);
-  // The message box stands in for the dialog.
-  EXPECT_EQ(answered, (std::vector<std::string>{"Access violation at 0040A1B2"}));
+  // The message box stands in for the dialog, above every other window.
+  EXPECT_EQ(answered, (std::vector<std::string>{"Access violation at 0040A1B2|on top"}));
   // A failed dialog also stops the request of the same exception.
   fOptions.SetLogOptions(TLogOptions{TLogOption::loAppendReproduceText});
   EXPECT_FALSE(ShouldAskHowToReproduce(fOptions, true));

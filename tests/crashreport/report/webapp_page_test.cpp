@@ -106,7 +106,7 @@ class TDisplayView final : public TExceptionDialogView {
  public:
   bool CanShowDialogs() override { return true; }
   void Beep() override {}
-  void MessageBox(const std::string&, const std::string&) override {}
+  void MessageBox(const std::string&, const std::string&, bool) override {}
   void RunMSStyleDialog(TMSStyleDialog&) override {}
   void RunDetailedDialog(TDetailedDialog&) override {}
   void RunRequestDialog(TReproduceRequestDialog&) override {}

@@ -2,11 +2,12 @@
 // (virtual) screen under a window manager, shown by the library in a host
 // program of the test's own that turns them on (the program itself leaves
 // both off). Top-most, the dialog stays above a window made and raised
-// after it; without the mode, that window covers it. With the library's
-// look the detailed dialog has no frame of the desktop's: it draws its own
-// caption and frame as their numbers say, moves when its caption is
-// dragged, is sized by its border once expanded, and shows the inactive
-// colours while another window is active.
+// after it; without the mode, that window covers it. The plain message box
+// stays above it in either mode. With the library's look the detailed
+// dialog has no frame of the desktop's: it draws its own caption and frame
+// as their numbers say, moves when its caption is dragged, is sized by its
+// border once expanded, shows the inactive colours while another window is
+// active, and has flat buttons (raised ones without the look).
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -179,6 +180,36 @@ std::string DragFrame(const TVirtualScreen& screen, const std::string& window, i
   return wrong;
 }
 
+// Another program's window made over the whole dialog, then made active
+// and raised: what is wrong when the dialog does not stay above it (above:
+// it must) or does (not above), by the window manager's stacking and by the
+// screen, where seen tells whether the dialog shows in a picture of the
+// screen at its place (left, top, width, height). Empty when all is so.
+std::string RaiseAWindowOver(const TVirtualScreen& screen, const fs::path& folder, const std::string& dialog,
+                             bool above,
+                             const std::function<bool(const TPicture& shot, int left, int top, int width, int height)>&
+                                 seen) {
+  const auto place = screen.WindowPlace(dialog);
+  const auto size = screen.WindowSize(dialog);
+  if (!place || !size) return "the dialog has no place";
+  const TForeignWindow later(screen.Display(), place->first - 20, place->second - 20, size->first + 40,
+                             size->second + 40, "Later");
+  const std::string later_window = screen.WaitForWindow("^Later$", kWindowMs);
+  if (!later.Shown() || later_window.empty()) return "no later window";
+  if (!screen.Run("xdotool windowactivate --sync " + later_window + " windowraise " + later_window))
+    return "the later window was not made active";
+  const std::vector<unsigned long> stacking = Stacking(screen.Display());
+  const bool dialog_above = StackPlace(stacking, dialog) > StackPlace(stacking, later_window);
+  std::string said;
+  if (dialog_above != above)
+    said += above ? "the window raised later went over the dialog; " : "the dialog stayed over the later window; ";
+  const fs::path png = folder / "screen.png";
+  if (!screen.Screenshot(png)) return said + "no picture";
+  if (seen(TPicture(png), place->first, place->second, size->first, size->second) != above)
+    said += above ? "the dialog is covered; " : "the dialog shows through; ";
+  return said;
+}
+
 struct THostDialog {
   TExceptionDialogType type;
   bool ownLook = false;
@@ -272,35 +303,11 @@ TEST_F(CrashDialogLooksOnScreen, ATopMostDialogStaysAboveAWindowRaisedAfterItAnd
     const std::string wrong = InHost({TExceptionDialogType::edtMSClassic, false, topMost}, [&](const std::string& dialog) {
       // The white band and the error sign drawn.
       if (!fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs)) return std::string("the dialog was not drawn");
-      const auto place = fScreen.WindowPlace(dialog);
-      const auto size = fScreen.WindowSize(dialog);
-      if (!place || !size) return std::string("the dialog has no place");
-      // Another program's window over the whole dialog, made active and
-      // raised after it.
-      const TForeignWindow later(fScreen.Display(), place->first - 20, place->second - 20, size->first + 40,
-                                 size->second + 40, "Later");
-      const std::string later_window = fScreen.WaitForWindow("^Later$", kWindowMs);
-      if (!later.Shown() || later_window.empty()) return std::string("no later window");
-      if (!fScreen.Run("xdotool windowactivate --sync " + later_window + " windowraise " + later_window))
-        return std::string("the later window was not made active");
-      const std::vector<unsigned long> stacking = Stacking(fScreen.Display());
-      const bool dialog_above = StackPlace(stacking, dialog) > StackPlace(stacking, later_window);
-      std::string said;
-      if (dialog_above != topMost)
-        said += topMost ? "the window raised later went over the dialog; " : "the dialog stayed over the later window; ";
-      // What the screen shows where the dialog's red sign stands.
-      const fs::path png = fFolder / "screen.png";
-      if (!fScreen.Screenshot(png)) return said + "no picture";
-      const TPicture screen(png);
-      const int sign_x = place->first + 372, sign_y = place->second + 9;
-      bool red = false;
-      for (int y = sign_y; y < sign_y + 32; ++y)
-        for (int x = sign_x; x < sign_x + 32; ++x) {
-          const TRgbPixel pixel = screen.Pixel(x, y);
-          red = red || (pixel[0] > 150 && pixel[1] < 60 && pixel[2] < 60);
-        }
-      if (red != topMost) said += topMost ? "the sign is covered; " : "the sign shows through; ";
-      return said;
+      // Seen by its red sign.
+      return RaiseAWindowOver(fScreen, fFolder, dialog, topMost, [](const TPicture& shot, int left, int top, int, int) {
+        const auto red = [](const TRgbPixel& pixel) { return pixel[0] > 150 && pixel[1] < 60 && pixel[2] < 60; };
+        return shot.ShowsWhere(red, left + 372, top + 9, left + 372 + 32, top + 9 + 32);
+      });
     });
     EXPECT_EQ(wrong, "");
   }
@@ -407,6 +414,61 @@ TEST_F(CrashDialogLooksOnScreen, ExpandedTheBorderSizesTheWindowAndTheCaptionGre
     return said;
   });
   EXPECT_EQ(wrong, "");
+}
+
+TEST_F(CrashDialogLooksOnScreen, TheExceptionsMessageBoxStaysAboveAWindowRaisedAfterIt) {
+  const TWindowManager manager(fScreen);
+  ASSERT_TRUE(manager.Running());
+  // Not top-most mode: the box is kept above all the same.
+  const std::string wrong = InHost({TExceptionDialogType::edtMessageBox, false, false}, [&](const std::string& dialog) {
+    const auto size = fScreen.WindowSize(dialog);
+    if (!size || !fScreen.WaitForDrawing(dialog, 0, 0, size->first, size->second, kWindowMs))
+      return std::string("the box was not drawn");
+    // Seen by anything but the later window's white.
+    return RaiseAWindowOver(fScreen, fFolder, dialog, true,
+                            [](const TPicture& shot, int left, int top, int width, int height) {
+                              const auto drawn = [](const TRgbPixel& pixel) { return pixel != kWhite; };
+                              return shot.ShowsWhere(drawn, left, top, left + width, top + height);
+                            });
+  });
+  EXPECT_EQ(wrong, "");
+}
+
+TEST_F(CrashDialogLooksOnScreen, WithTheOwnLookTheDetailedDialogsButtonsAreDrawnFlat) {
+  for (const bool ownLook : {false, true}) {
+    SCOPED_TRACE(ownLook ? "own look" : "desktop's look");
+    const TWindowManager manager(fScreen);
+    ASSERT_TRUE(manager.Running());
+    const std::string wrong = InHost({TExceptionDialogType::edtCrashLog, ownLook, false}, [&](const std::string& dialog) {
+      const auto size = ownLook ? SizeOnceCaptionDrawn(dialog) : fScreen.WindowSize(dialog);
+      if (!size) return std::string("the dialog was not drawn");
+      // Away from the buttons, which a screen frames under the pointer.
+      if (!fScreen.PointAt(dialog, 10, 10)) return std::string("the pointer was not moved");
+      // The client area's right and foot: inside the drawn frame, or the
+      // window's.
+      const int inset = ownLook ? 3 : 0;
+      const int right = size->first - inset, bottom = size->second - inset;
+      const auto place = fScreen.WindowPlace(dialog);
+      if (!place) return std::string("no place");
+      // The Details button's right end (its last columns) on the screen, 5
+      // pixels in from the client area's right, 32 above its foot (no
+      // check-box area) and 25 high, against the face beside its row.
+      const int button_right = place->first + right - 5, button_top = place->second + bottom - 32;
+      const auto flat = [&](const fs::path& shot) {
+        const TPicture screen(shot);
+        const TRgbPixel face = screen.Pixel(place->first + right - 2, button_top + 12);
+        const auto off_face = [&face](const TRgbPixel& pixel) { return pixel != face; };
+        return !screen.ShowsWhere(off_face, button_right - 4, button_top, button_right, button_top + 25);
+      };
+      // Taken again as the screen redraws, until it shows the look wanted.
+      const fs::path png = fFolder / "screen.png";
+      const bool shown =
+          fScreen.WaitForPicture(png, [&](const fs::path& shot) { return flat(shot) == ownLook; }, kWindowMs);
+      if (!shown) return std::string(ownLook ? "the button has a raised frame" : "the button is flat");
+      return std::string();
+    });
+    EXPECT_EQ(wrong, "");
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Check boxes, radio buttons and groups, buttons that end modal forms and
 // answer Enter and Escape (a window without a Cancel button closes on
-// Escape), and spin edits within their bounds.
+// Escape), flat and greyed buttons in pictures, and spin edits within their
+// bounds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -176,22 +178,45 @@ TColor DarkestInside(const TBitmap& picture, const TControl& control) {
   return darkest;
 }
 
+// Two buttons 80 x 30 in a row on the form, the first at (10, 10).
+std::array<TButton*, 2> TwoButtonsOn(TForm& form, const std::u16string& caption) {
+  std::array<TButton*, 2> buttons{};
+  for (int i = 0; i < 2; ++i) {
+    buttons[i] = &form.Create<TButton>();
+    buttons[i]->SetParent(&form);
+    buttons[i]->SetBounds(10 + 90 * i, 10, 80, 30);
+    buttons[i]->Caption = caption;
+  }
+  return buttons;
+}
+
 // A picture of a form tells the buttons that take a click from those that
 // do not: a disabled button's caption is greyed, an enabled one's black.
 TEST(ButtonTest, APictureDrawsADisabledButtonsCaptionGreyed) {
   TForm form;
   form.SetBounds(0, 0, 200, 60);
-  TButton* buttons[2];
-  for (int i = 0; i < 2; ++i) {
-    buttons[i] = &form.Create<TButton>();
-    buttons[i]->SetParent(&form);
-    buttons[i]->SetBounds(10 + 90 * i, 10, 80, 30);
-    buttons[i]->Caption = u"&Save";
-  }
+  const std::array<TButton*, 2> buttons = TwoButtonsOn(form, u"&Save");
   buttons[1]->Enabled = false;
   const TBitmap picture = testing::PixelsOf(form);
   EXPECT_EQ(DarkestInside(picture, *buttons[0]), clBlack);
   EXPECT_EQ(DarkestInside(picture, *buttons[1]), ColorToRGB(clGrayText));
+}
+
+// A flat button has no frame and no face of its own: its caption stands on
+// the form's face; a raised one is outlined and filled.
+TEST(ButtonTest, APictureDrawsAFlatButtonsCaptionOnTheFaceUnder) {
+  constexpr TColor kFace = 0x00C8D0D4;
+  TForm form;
+  form.SetBounds(0, 0, 200, 60);
+  form.Color = kFace;
+  const std::array<TButton*, 2> buttons = TwoButtonsOn(form, u"&Details");
+  buttons[1]->Flat = true;
+  const TBitmap picture = testing::PixelsOf(form);
+  EXPECT_EQ(picture.Pixel(10, 10), clBlack);
+  EXPECT_EQ(picture.Pixel(12, 12), ColorToRGB(clBtnFace));
+  EXPECT_EQ(picture.Pixel(100, 10), kFace);
+  EXPECT_EQ(picture.Pixel(102, 12), kFace);
+  EXPECT_EQ(DarkestInside(picture, *buttons[1]), clBlack);
 }
 
 TEST(SpinEditTest, ValueKeepsWithinItsBounds) {
