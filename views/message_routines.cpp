@@ -134,6 +134,8 @@ bool ShowMultipleSourceTextsPlot() {
   return Show("_QMMultipleSourceTextsPlot", Dialog(TMessageKind::Information, TMessageButtons::Ok, 2390)) == mrOk;
 }
 
+void StartMultipleSourceTextsPlotRun() { gMultipleSourceTextsPlotShown = false; }
+
 bool WarnNoneOfNSourceTextsFound(double total) {
   Show("_QMNoneOfNSourceTextsFound", FormatResource("_QMNoneOfNSourceTextsFound", {total}),
        Dialog(TMessageKind::Warning, TMessageButtons::Ok, kSourceTextsHelp));

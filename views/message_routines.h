@@ -50,6 +50,9 @@ bool ShowNoMoreFound(const std::u16string& search_text);
 
 // Shown on the first call of a run only; later calls give true at once.
 bool ShowMultipleSourceTextsPlot();
+// A new run: the next call shows the message again. Only a process that
+// holds several runs needs it (a test binary repeating its tests).
+void StartMultipleSourceTextsPlotRun();
 
 // Source texts of a list that were not found. With none found there is
 // nothing to go on with: false. With some, true when the user goes on.

@@ -167,9 +167,10 @@ TEST(MessageRoutines, NoSourceTextFoundWarnsThatNoneWasFoundAndStops) {
   EXPECT_EQ(answers.Requests()[0].text, u"None of the 7 source texts was found");
 }
 
-// The only test of this binary that shows the plot message: it is shown
-// once per run.
+// The plot message is shown once per run; the test is a run of its own,
+// whatever ran before it in this process (a round of --gtest_repeat).
 TEST(MessageRoutines, MultipleSourceTextsPlotIsShownOncePerRun) {
+  StartMultipleSourceTextsPlotRun();
   const TScriptedAnswers answers(mrCancel);
   EXPECT_FALSE(ShowMultipleSourceTextsPlot());
   EXPECT_TRUE(ShowMultipleSourceTextsPlot());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crashreport/capture/debuginfo_libraryunits.h"
 #include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/leak_tracker.h"
 #include "crashreport/capture/manager_options.h"
@@ -54,6 +55,9 @@ protected:
           for (int i = 0; i < stack.Count(); ++i) reported.Rows.push_back(stack.GetItem(i)->Addr);
           fReported.push_back(reported);
         }) {}
+  // The report's reset builds the library's unit names, which only the
+  // library's stop frees: the next test starts with none, as a program does.
+  ~LeakReportTest() override { FreeLibraryUnitNames(); }
 
   void Add(std::vector<uintptr_t> addresses, uint32_t size = 16, uint32_t count = 1) {
     fReport.Internal_AddLeak("Data", size, count, addresses);
@@ -167,6 +171,8 @@ TEST(LeakMessageText, TotalsAboveTwoGigabytesStayPositive) {
 // that keeps the messages of what it reports.
 class LeakReportWithTracker : public ::testing::Test {
 protected:
+  // As LeakReportTest: the names the report's reset built go with the test.
+  ~LeakReportWithTracker() override { FreeLibraryUnitNames(); }
   TArenaManager fArena;
   TLeakStack fSite{};
   TLeakTracker fTracker{fArena, {TLeaksOption::loCatchLeaks},

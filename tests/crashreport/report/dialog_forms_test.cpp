@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/utils_settings.h"
 #include "crashreport/report/dialog_layout_support.h"
 #include "crashreport/report/dialog_state.h"
@@ -303,8 +304,12 @@ TEST_F(DialogForms, DialogsStandInTheMiddleOfTheMonitorInUse) {
   EXPECT_EQ(requestForm.Left(), (1024 - requestForm.Width()) / 2);
   EXPECT_EQ(requestForm.Top(), (740 - requestForm.Height()) / 2);
 
+  // Everything the window layer installed goes again: a later test of a
+  // program without windows would otherwise take its screenshot.
   front.Hide();
   InstallWindowSystem(nullptr);
+  InstallScreenGrabber(nullptr);
+  HandlingHooks().FocusedControl = nullptr;
   platform::Screen().SetMonitors({});
 }
 

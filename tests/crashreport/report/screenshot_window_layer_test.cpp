@@ -36,6 +36,7 @@ class WindowLayerScreenshot : public ::testing::Test {
     ReleaseScreenshot();
     InstallScreenGrabber(nullptr);
     InstallWindowSystem(nullptr);
+    HandlingHooks().FocusedControl = nullptr;
     platform::Screen().SetSize(fScreenWidth, fScreenHeight);
   }
   int32_t fScreenWidth = 0, fScreenHeight = 0;
