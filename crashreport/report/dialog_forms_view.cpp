@@ -62,8 +62,9 @@ void TFormExceptionDialogView::Run(TDialog& dialog, void (TResponderExceptionDia
 }
 
 void TFormExceptionDialogView::RunMSStyleDialog(TMSStyleDialog& dialog) {
+  // The dialog's own box ("Invalid email.") stands over it, top-most or not.
   dialog.OnMessageBox = [this](const std::string& text, const std::string& caption) {
-    MessageBox(text, caption, false);
+    MessageBox(text, caption, true);
   };
   Run<TMSStyleExceptionForm>(dialog, &TResponderExceptionDialogView::RunMSStyleDialog);
 }

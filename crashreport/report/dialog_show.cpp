@@ -30,8 +30,9 @@ void ShowExceptionMessageBox(TExceptionDialogView& view, const TCrashModuleOptio
 void RunDialogOfType(TExceptionDialogView& view, TCrashModuleOptions& options,
                      std::string_view settingsFile) {
   TExceptionDialogState& state = ExceptionDialogState();
+  // A dialog's own box ("Invalid email.") stands over it, top-most or not.
   auto showBox = [&view](const std::string& text, const std::string& caption) {
-    view.MessageBox(text, caption, false);
+    view.MessageBox(text, caption, true);
   };
   switch (state.DialogTypeToShow) {
     case TExceptionDialogType::edtCrashLog: {

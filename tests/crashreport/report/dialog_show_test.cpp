@@ -108,6 +108,18 @@ TEST_F(ShowDialogs, AMessageBoxOnlyInformsAboveTheOtherWindowsWithoutABeep) {
   EXPECT_FALSE(ExceptionDialogState().DialogFailed);
 }
 
+// An address that cannot be one keeps the MS-style dialog open, said in a
+// box above every window, as the dialog itself may be top-most.
+TEST_F(ShowDialogs, AnImplausibleAddressIsSaidAboveTheOtherWindows) {
+  ExceptionDialogState().DialogTypeToShow = edtMSClassic;
+  fView->fMSStyle = [](TMSStyleDialog& dialog) {
+    dialog.Controls().EmailText = "nobody";
+    dialog.PressSend();
+  };
+  ShowAsTheHandlerDoes();
+  EXPECT_EQ(fView->fBoxes, (std::vector<std::string>{"Error.|Invalid email.|on top"}));
+}
+
 TEST_F(ShowDialogs, TheDetailsLinkLeadsToTheExpandedDetailedDialogWithOneBeep) {
   ExceptionDialogState().DialogTypeToShow = edtMSClassic;
   fView->fMSStyle = [](TMSStyleDialog& dialog) { dialog.ClickDetailsLink(); };
