@@ -56,9 +56,12 @@ void DrawDispersionPlot(TCanvas& canvas, const TRect& rect, const TGridCellRec& 
       VerticalLine(canvas, rect.Left + static_cast<int32_t>(std::lround(static_cast<double>(i) * w / d)), band_top,
                    band_bottom, colours.division);
 
-  const double scale = static_cast<double>(w) / static_cast<double>(n);
+  // Multiplied before it is divided, as the divisions are: a hit halfway
+  // through the text stands on the middle division, not a pixel beside it
+  // as a rounded scale would put it.
   const auto pixel_of = [&](std::size_t i) {
-    const auto x = static_cast<int32_t>(std::lround(PositionOf(rec.plot_data[i]) * scale));
+    const double position = PositionOf(rec.plot_data[i]);
+    const auto x = static_cast<int32_t>(std::lround(position * w / static_cast<double>(n)));
     return std::clamp(x, 0, w - 1);
   };
   const std::size_t count = rec.plot_data.size();

@@ -86,6 +86,16 @@ TEST_F(PlotCellTest, DivisionLinesSplitTheTextsLength) {
   EXPECT_EQ(ColumnsOf(Drawn(Plot({0}, 100)), 0xC0C0C0), (std::vector<int32_t>{35, 60, 85}));
 }
 
+// A hit halfway through the text stands on the middle division, on a cell
+// whose width is odd: 51 * 21 / 42 is 25.5 exactly, though 21 times the
+// scale 51 / 42 falls short of it.
+TEST_F(PlotCellTest, AHitHalfwayStandsOnTheMiddleDivision) {
+  looks.division_lines = true;
+  looks.features.divisions = 2;
+  const TBitmap pixels = Drawn(Plot({21}, 42), {10, 10, 61, 30});
+  EXPECT_EQ(ColumnsOf(pixels, kTick), (std::vector<int32_t>{36}));
+}
+
 TEST_F(PlotCellTest, PositionsPastTheTextsEndStayInTheCell) {
   const TBitmap pixels = Drawn(Plot({500}, 100));
   EXPECT_EQ(ColumnsOf(pixels, kTick), (std::vector<int32_t>{109}));
