@@ -154,19 +154,12 @@ std::vector<std::string> ApplyCrashReportSettings(const std::string& text, TCras
 
 void LoadCrashReportSettings() {
   const std::string path = platform::GetUserReadWriteFolder() + "/" + kCrashReportSettingsFileName;
-  std::string text;
-  std::string why;
-  switch (platform::ReadUserFile(path, text, why)) {
-    case platform::TUserFileRead::Read: break;
-    case platform::TUserFileRead::Missing: return;
-    case platform::TUserFileRead::Refused:
-      platform::NoteUserFileNotRead(why + "; crash reports keep their settings");
-      return;
-  }
+  const std::optional<std::string> text = platform::ReadOptionalUserFile(path, "crash reports keep their settings");
+  if (!text) return;
   std::string folder;
   std::vector<std::string> messages;
   try {
-    messages = ApplyCrashReportSettings(text, crashreport::CurrentCrashLogOptions(), folder);
+    messages = ApplyCrashReportSettings(*text, crashreport::CurrentCrashLogOptions(), folder);
   } catch (const crashreport::ECrashLogAssertion&) {
     return;  // the library was not started in this program
   }

@@ -135,18 +135,11 @@ TEntityRecList& EntityList() {
 
 void LoadUserEntities(const std::string& user_folder, TEntityRecList& list) {
   const std::string path = user_folder + "/" + kEntityFileName;
-  std::string bytes;
-  std::string why;
-  switch (platform::ReadUserFile(path, bytes, why)) {
-    case platform::TUserFileRead::Read: break;
-    case platform::TUserFileRead::Missing: return;
-    case platform::TUserFileRead::Refused:
-      platform::NoteUserFileNotRead(why + "; the entities are the defaults");
-      return;
-  }
+  const std::optional<std::string> bytes = platform::ReadOptionalUserFile(path, "the entities are the defaults");
+  if (!bytes) return;
   list.Clear();
   try {
-    platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    platform::TMemoryStream stream(std::vector<uint8_t>(bytes->begin(), bytes->end()));
     list.LoadedFromStream(stream);
   } catch (const std::exception&) {
     list.Clear();

@@ -56,18 +56,9 @@ bool ParsedInteger(const std::u16string& text, int32_t& value) {
 }  // namespace
 
 TMyMemIniFile::TMyMemIniFile(std::string file_name) : fFileName(std::move(file_name)) {
-  std::string bytes;
-  std::string why;
-  switch (platform::ReadUserFile(fFileName, bytes, why)) {
-    case platform::TUserFileRead::Read:
-      SetText(DecodedSettingsText(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-      break;
-    case platform::TUserFileRead::Missing:
-      break;
-    case platform::TUserFileRead::Refused:
-      platform::NoteUserFileNotRead(why + "; the forms open as they first did");
-      break;
-  }
+  const std::optional<std::string> bytes =
+      platform::ReadOptionalUserFile(fFileName, "the forms open as they first did");
+  if (bytes) SetText(DecodedSettingsText(std::vector<uint8_t>(bytes->begin(), bytes->end())));
 }
 
 void TMyMemIniFile::SetText(const std::u16string& text) {

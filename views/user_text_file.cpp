@@ -9,13 +9,9 @@
 namespace qm::views {
 
 std::optional<std::u16string> ReadUserTextFile(const std::string& path) {
-  std::string bytes;
-  std::string why;
-  switch (platform::ReadUserFile(path, bytes, why)) {
-    case platform::TUserFileRead::Read: break;
-    case platform::TUserFileRead::Missing: return std::nullopt;
-    case platform::TUserFileRead::Refused: platform::NoteUserFileNotRead(why); return std::nullopt;
-  }
+  const std::optional<std::string> read = platform::ReadOptionalUserFile(path);
+  if (!read) return std::nullopt;
+  const std::string& bytes = *read;
   if (bytes.size() < 2 || static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE)
     return platform::Utf8ToUtf16(bytes);
   std::u16string text;

@@ -79,6 +79,18 @@ std::vector<std::string> UserFilesNotRead() {
   return Noted();
 }
 
+std::optional<std::string> ReadOptionalUserFile(const std::string& path, const std::string& without_it) {
+  std::string bytes;
+  std::string why;
+  switch (ReadUserFile(path, bytes, why)) {
+    case TUserFileRead::Read: return bytes;
+    case TUserFileRead::Missing: return std::nullopt;
+    case TUserFileRead::Refused: break;
+  }
+  NoteUserFileNotRead(without_it.empty() ? why : why + "; " + without_it);
+  return std::nullopt;
+}
+
 TUserFileRead ReadUserFile(const std::string& path, std::string& bytes, std::string& why, int64_t largest) {
   bytes.clear();
   why.clear();

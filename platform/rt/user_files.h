@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ enum class TUserFileRead : uint8_t { Read, Missing, Refused };
 // file"), and bytes is left empty. Never waits for a writer.
 TUserFileRead ReadUserFile(const std::string& path, std::string& bytes, std::string& why,
                            int64_t largest = kLargestUserFile);
+
+// The bytes of a user file the program can go without: nullopt when there
+// is none, and when it is refused, which is noted (as NoteUserFileNotRead)
+// with what follows for the person, "; " + without_it, where one is given.
+std::optional<std::string> ReadOptionalUserFile(const std::string& path, const std::string& without_it = {});
 
 // Notes why a user file was not read (once for each reason), and logs it:
 // the program says what was noted as it starts (with the settings'

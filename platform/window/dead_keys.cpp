@@ -30,15 +30,10 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 }  // namespace
 
 bool TDeadKeyList::LoadFromFile(const std::string& path) {
-  std::string bytes;
-  std::string why;
-  switch (ReadUserFile(path, bytes, why)) {
-    case TUserFileRead::Read: break;
-    case TUserFileRead::Missing: return false;
-    case TUserFileRead::Refused: NoteUserFileNotRead(why + "; the dead keys are the usual ones"); return false;
-  }
+  const std::optional<std::string> bytes = ReadOptionalUserFile(path, "the dead keys are the usual ones");
+  if (!bytes) return false;
   std::map<char16_t, std::map<char16_t, char16_t>> keys;
-  ForEachMeaningfulLine(FileTextAsUtf8(bytes), [&](int, std::string_view line) {
+  ForEachMeaningfulLine(FileTextAsUtf8(*bytes), [&](int, std::string_view line) {
     const std::u16string text = Utf8ToUtf16(std::string(line));
     std::map<char16_t, char16_t>& pairs = keys[text[0]];
     size_t at = 1;
