@@ -307,7 +307,7 @@ bool TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow, bool wor
 }
 
 void TQMGvStringGrid::GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {
-  fLastTypedToFindMs.reset();
+  fLastTypedToFind.reset();
   if (button != platform::TMouseButton::mbLeft) return;
   const platform::TGridCoord cell = MouseToCell(x, y);
   if (cell.X < 0 || cell.Y < 0) return;

@@ -25,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/draw_grid.h"
+#include "platform/window/key_times.h"
 #include "views/clipboard_settings.h"
 #include "views/decimal_format.h"
 #include "views/draw_text_for_grid.h"
@@ -366,9 +367,9 @@ private:
   bool HandleGridKey(uint16_t key, platform::TShiftState shift);
   bool fHandling_Message = false;
   TKeyPressMode fKeyPressMode = TKeyPressMode::typing_in;
-  // When the last key was typed to find, on the message loop's clock; none
-  // before the first, and after a click.
-  std::optional<int64_t> fLastTypedToFindMs;
+  // When the last key typed to find was made and handled; none before the
+  // first, and after a click.
+  std::optional<platform::TKeyTimes> fLastTypedToFind;
 
   int32_t fPreferredLinesPerRow = 1;
   int32_t fHorizontalConcDisplacement = 0;

@@ -12,6 +12,7 @@
 #include "platform/text/case_mapping.h"
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
+#include "platform/window/key_times.h"
 #include "views/list_grid.h"
 
 namespace qm::views {
@@ -35,11 +36,11 @@ bool IsTypedKey(uint16_t key) {
          (key >= 'A' && key <= 'Z');
 }
 
-// The time on the program's message loop, which tests may run on a clock
+// The clock of the program's message loop, which tests may run on a clock
 // of their own.
-int64_t LoopNowMs() {
+const platform::TClock& LoopClock() {
   platform::TApplication* application = platform::Application();
-  return application != nullptr ? application->Messages().Clock().NowMs() : platform::SystemClock().NowMs();
+  return application != nullptr ? application->Messages().Clock() : platform::SystemClock();
 }
 
 bool IsMovingKey(uint16_t key) {
@@ -161,10 +162,13 @@ void TQMGvStringGrid::HandleTypedKey(uint16_t Key) {
 
 // A person who stops typing, or clicks a row, and types again looks for
 // another word: the box then starts empty, not with the last word in front.
+// The pause is the person's, between the keys' own times: a key handled
+// late, after a slow search, still lengthens the word.
 void TQMGvStringGrid::StartNewSearchWhenDue() {
-  const int64_t now = LoopNowMs();
-  if (!fLastTypedToFindMs || now - *fLastTypedToFindMs >= kNewTypedSearchPauseMs) TypeInBox->SetText({});
-  fLastTypedToFindMs = now;
+  const platform::TKeyTimes key = platform::KeyBeingHandled(LoopClock());
+  if (!fLastTypedToFind || platform::PauseBetweenKeys(*fLastTypedToFind, key) >= kNewTypedSearchPauseMs)
+    TypeInBox->SetText({});
+  fLastTypedToFind = key;
 }
 
 // The box's own change event follows the change, and runs the search.

@@ -13,6 +13,7 @@
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
 #include "platform/window/auto_layout.h"
+#include "platform/window/key_times.h"
 #include "platform/window/menus.h"
 #include "platform/window/screen.h"
 
@@ -336,6 +337,8 @@ gboolean TGtkFormWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer dat
   if (form == nullptr) return FALSE;
   // Whether or not the layer took the key, it may have acted on it.
   NoteUserAction();
+  // A key event made up inside the program, not by the server, has no time.
+  const TKeyMadeAt made(event->time != GDK_CURRENT_TIME ? std::optional<uint32_t>(event->time) : std::nullopt);
   return self->DispatchKey(*form, *event);
 }
 

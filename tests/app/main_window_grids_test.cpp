@@ -34,6 +34,7 @@
 #include "platform/window/application.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/clock.h"
+#include "platform/window/key_times.h"
 #include "platform/window/keys.h"
 #include "platform/window/mouse_buttons.h"
 #include "platform/window/screen.h"
@@ -212,6 +213,11 @@ protected:
   void TypeIntoGrid(std::u16string_view keys) {
     for (char16_t key : keys) EXPECT_TRUE(window->DispatchKeyDown(key, {}));
   }
+  // Keys the screen stamped as made at made_ms, on its own count.
+  void TypeMadeAt(std::u16string_view keys, uint32_t made_ms) {
+    const platform::TKeyMadeAt made(made_ms);
+    TypeIntoGrid(keys);
+  }
   std::u16string TypedText() { return window->GridServices().ElComboBoxTyping.Text(); }
   std::u16string WordOfCurrentRow() {
     views::TQMGvStringGrid& grid = KeyWordGrid();
@@ -241,6 +247,36 @@ TEST_F(MainWindowTyping, AfterAPauseOrAClickTypingFindsAnotherWord) {
   TypeIntoGrid(u"BOS");
   EXPECT_EQ(TypedText(), u"BOS") << "after a click, at once";
   EXPECT_EQ(WordOfCurrentRow(), u"BOSUN");
+}
+
+// Keys wait while the program searches and redraws: the pause is the one
+// the person made between the keys, as the screen stamped them, however
+// late each was handled.
+TEST_F(MainWindowTyping, ThePauseIsTheOneBetweenTheKeysOwnTimes) {
+  struct TCase {
+    const char* what;
+    uint32_t made_apart_ms;
+    int64_t handled_apart_ms;
+    const char16_t* then;
+    const char16_t* typed;
+    const char16_t* found;
+  };
+  const TCase cases[] = {
+      {"made together, handled late", 12, views::kNewTypedSearchPauseMs * 3 / 2, u"ST", u"MAST", u"MAST"},
+      {"made a pause apart, handled together", views::kNewTypedSearchPauseMs, 0, u"BOS", u"BOS", u"BOSUN"},
+  };
+  constexpr uint32_t kFirstMadeMs = 5000;
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClickRow(grid, FirstDataRow());
+    ASSERT_TRUE(grid.SetFocus());
+    TypeMadeAt(u"MA", kFirstMadeMs);
+    clock.Advance(c.handled_apart_ms);
+    TypeMadeAt(c.then, kFirstMadeMs + c.made_apart_ms);
+    EXPECT_EQ(TypedText(), c.typed);
+    EXPECT_EQ(WordOfCurrentRow(), c.found);
+  }
 }
 
 TEST_F(MainWindowTyping, OnTheLinksPageTooAPauseStartsANewSearch) {
