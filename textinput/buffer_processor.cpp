@@ -13,6 +13,7 @@
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/strings.h"
+#include "platform/rt/unit_scan.h"
 #include "platform/rt/utf.h"
 #include "platform/services/bug_report.h"
 #include "platform/text/case_mapping.h"
@@ -61,7 +62,10 @@ void NulsToSpaces(Text& text) {
     char* const end = at + text.size();
     while ((at = static_cast<char*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)))) != nullptr) *at++ = ' ';
   } else {
-    std::replace(text.begin(), text.end(), typename Text::value_type{0}, typename Text::value_type{' '});
+    using Unit = typename Text::value_type;
+    const auto is_nul = [](Unit c) { return c == 0; };
+    for (std::size_t at = 0; (at = platform::FirstPassing(text.data(), at, text.size(), is_nul)) < text.size();)
+      text[at++] = Unit{' '};
   }
 }
 

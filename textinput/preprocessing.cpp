@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/unit_scan.h"
 #include "platform/rt/utf.h"
 #include "platform/services/bug_report.h"
 #include "platform/text/case_mapping.h"
@@ -241,11 +242,11 @@ void TBufferProcessor::CountTextMarkersFound() {
   TTagsFoundArray& found = fBufferDetails.ArrayOfTextMarkersFound;
   found.fill(0);
   if (!fMarking_Text_Elements) return;
-  for (int32_t i = 0; i < fChunk.Count(); ++i) {
-    const uint16_t k = fChunk.kinds[static_cast<std::size_t>(i)];
-    const int marker = k - kTextMarkerKind;
-    if (marker >= kFirstTextMarker && marker <= kLastTextMarker) ++found[static_cast<std::size_t>(marker - kFirstTextMarker)];
-  }
+  constexpr TKind kFirstMarkerKind = kTextMarkerKind + kFirstTextMarker;
+  const auto is_marker = [](TKind k) { return static_cast<TKind>(k - kFirstMarkerKind) < kTextMarkerCount; };
+  const auto n = static_cast<std::size_t>(fChunk.Count());
+  for (std::size_t i = 0; (i = platform::FirstPassing(fChunk.kinds.data(), i, n, is_marker)) < n; ++i)
+    ++found[static_cast<std::size_t>(fChunk.kinds[i] - kFirstMarkerKind)];
 }
 
 TBufferProcessor::TLateStageSettings TBufferProcessor::LateStageSettings() const {
