@@ -527,11 +527,14 @@ bool TBufferProcessor::BytesAreCharacters() const {
   return platform::IsSingleByteCodePage(platform::LCIDToCodePage(LCID()));
 }
 
-void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, int32_t)>& work) {
+int32_t TBufferProcessor::ChunkParts() const {
   // A part shorter than this takes less time than handing it to a helper.
   constexpr int32_t kFewestCharactersPerPart = 4096;
-  const int32_t n = fChunk.Count();
-  const int32_t parts = std::min(fCharacterParts, n / kFewestCharactersPerPart);
+  return std::min(fCharacterParts, fChunk.Count() / kFewestCharactersPerPart);
+}
+
+void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, int32_t)>& work) {
+  const int32_t parts = ChunkParts();
   std::vector<int32_t> places;
   if (parts > 1 && (fChunk.unicode || BytesAreCharacters()))
     places = VisitText(fChunk, [&](const auto& text) {
@@ -539,6 +542,12 @@ void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, in
       const std::basic_string<Ch> allowables = InTextWidth<Ch>(wide_allowables, CodePage());
       return CharacterPartPlaces<Ch>(text, allowables, parts);
     });
+  ForEachPartAt(places, work);
+}
+
+void TBufferProcessor::ForEachPartAt(const std::vector<int32_t>& places,
+                                     const std::function<void(int32_t, int32_t)>& work) {
+  const int32_t n = fChunk.Count();
   if (places.empty()) {
     work(0, n);
     return;

@@ -117,9 +117,15 @@ bool TBufferProcessor::CutHeader() {
 }
 
 void TBufferProcessor::RemoveIgnoreTags() {
+  // The tags of an HTML text are a good part of its characters: looked
+  // for on the reading thread alone, they held the other threads up.
   ForEachIgnoredTagPair(fTagHandler.fUnwantedTags, [this](char16_t opening, char16_t closing) {
-    VisitText(fChunk,
-              [&](auto& text) { BlankUnwantedTags(opening, closing, text, fChunk.kinds, ftag_clearing_max); });
+    VisitText(fChunk, [&](auto& text) {
+      ForEachPartAt(TagPartPlaces(text, opening, closing, ChunkParts()), [&](int32_t from, int32_t to) {
+        BlankUnwantedTags(opening, closing, text, fChunk.kinds, ftag_clearing_max, static_cast<std::size_t>(from),
+                          static_cast<std::size_t>(to));
+      });
+    });
   });
 }
 
