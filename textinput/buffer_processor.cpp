@@ -330,18 +330,24 @@ void TBufferProcessor::ApplyEncoding(std::string_view raw) {
   fEntityMade.clear();
   fChunk.text8.clear();
   fChunk.text16.clear();
+  // A chunk decoded from bytes is at most a chunk's bytes of characters:
+  // one block serves them all.
+  const auto reserve_for_bytes = [&] {
+    fChunk.ReserveFor(std::max<std::size_t>(
+                          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
+                      static_cast<std::size_t>(fCharacterParts));
+  };
   if (IsUTF16(fBeginning.encoding)) {
     fChunk.unicode = true;
     fChunk.text16 = UTF16UnitsOf(raw);
   } else if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
+    fChunk.unicode = true;
+    reserve_for_bytes();
     ConvertToUnicode(raw);
     fTagHandler.fUse_Unicode = true;
   } else {
     fChunk.unicode = false;
-    // A chunk is at most a chunk's bytes: one block serves them all.
-    fChunk.ReserveFor(std::max<std::size_t>(
-                          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
-                      static_cast<std::size_t>(fCharacterParts));
+    reserve_for_bytes();
     fChunk.text8.assign(raw);
   }
   VisitText(fChunk, [](auto& text) { NulsToSpaces(text); });

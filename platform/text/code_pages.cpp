@@ -264,9 +264,22 @@ bool DecodedByTable(uint32_t codePage, std::string_view bytes, std::u16string& r
   const std::array<char16_t, 256>* table = SingleByteCharacters(codePage);
   if (table == nullptr && !(codePage == kUTF8CodePage && IsAscii(bytes))) return false;
   result.resize(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    result[i] = table != nullptr ? (*table)[b] : static_cast<char16_t>(b);
+  // Nearly every page keeps ASCII as itself, and most bytes of most texts
+  // are ASCII: a block of them is widened a vector at a time, where a look
+  // in the table for each byte held up the reading of an HTML text.
+  bool ascii_kept = true;
+  for (char16_t b = 0; table != nullptr && b < 0x80; ++b) ascii_kept = ascii_kept && (*table)[b] == b;
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+  char16_t* out = result.data();
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t i = 0; i < bytes.size(); i += kBlock) {
+    const std::size_t end = std::min(bytes.size(), i + kBlock);
+    uint8_t high = 0;
+    for (std::size_t k = i; k < end; ++k) high |= in[k];
+    if (table == nullptr || (ascii_kept && high < 0x80))
+      for (std::size_t k = i; k < end; ++k) out[k] = in[k];
+    else
+      for (std::size_t k = i; k < end; ++k) out[k] = (*table)[in[k]];
   }
   return true;
 }
