@@ -102,8 +102,10 @@ template <typename Ch>
 void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span,
                        std::size_t from, std::size_t to) {
   to = std::min(to, text.size());
+  const std::size_t first = FindCode(text, start, from, to);
+  if (first == to) return;
   const auto blank_tags = [&](auto stops_at_mark) {
-    for (std::size_t at = FindCode(text, start, from, to); at < to;) {
+    for (std::size_t at = first; at < to;) {
       const TTagLook look = IgnoreTagAt(text, kinds, at, start, end, span, stops_at_mark);
       const auto i = static_cast<int32_t>(at);
       if (look.length > 0) BlankOutSomeBytes(text, kinds, i, i + look.length, kMarkupKind);
@@ -113,9 +115,10 @@ void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text
     }
   };
   // The look goes on from each tag's start, never back over a tag blanked
-  // here, nor past the part: in a part without markup before, none stops it.
+  // here, nor past the part: in a part without markup after its first
+  // start, none stops it.
   const auto is_markup = [](uint16_t k) { return (k & kMarkupKind) != 0; };
-  if (platform::FirstPassing(kinds.data(), from, to, is_markup) < to)
+  if (platform::FirstPassing(kinds.data(), first, to, is_markup) < to)
     blank_tags(is_markup);
   else
     blank_tags([](uint16_t) { return false; });

@@ -47,7 +47,7 @@ public:
     // else after a blank: the last such place kept, only line breaks are
     // looked for before it, the chunk looked through once for both.
     int32_t after_blank = 0;
-    for (int32_t p = nominal; (p = LastUnmarkedAfterUnitBelow(p, after_blank > 0 ? u' ' : u' ' + 1)) > 0; --p) {
+    for (int32_t p = nominal; (p = after_blank > 0 ? LastAfterLineBreak(p) : LastUnmarkedAfterBlank(p)) > 0; --p) {
       if (!RestsAt(p)) continue;
       if (CodeOf(fDecoded[static_cast<std::size_t>(p - 1)]) < u' ') return p;
       after_blank = p;
@@ -61,16 +61,23 @@ public:
   }
 
 private:
-  // The last place p in (0, to] whose character as decoded before it is
-  // below bound and which no markup stands at (RestsAt), or 0 when none
-  // is: a text without a line break is looked through whole, and one of
-  // tags between its words has markup after each blank.
-  int32_t LastUnmarkedAfterUnitBelow(int32_t to, char16_t bound) const {
+  // The last place p in (0, to] after a line break (or a blank) as
+  // decoded, or 0 when none is: a text without a line break is looked
+  // through whole, by its characters alone.
+  int32_t LastAfterLineBreak(int32_t to) const {
+    const auto below_blank = [](Ch c) { return CodeOf(c) < u' '; };
+    return static_cast<int32_t>(
+        platform::LastAfterPassing(fDecoded.data(), 0, static_cast<std::size_t>(to), below_blank));
+  }
+  // Of those places after a blank or a line break, the last that no markup
+  // stands at (RestsAt): a text of tags between its words has markup after
+  // each blank, and may be looked through whole for none.
+  int32_t LastUnmarkedAfterBlank(int32_t to) const {
     const Ch* decoded = fDecoded.data();
     const uint16_t* kinds = fKinds.data();
     return static_cast<int32_t>(
-        platform::LastPlace<uint16_t>(0, static_cast<std::size_t>(to), [decoded, kinds, bound](std::size_t p) {
-          return (CodeOf(decoded[p - 1]) < bound) & ((kinds[p] & (kMarkupKind | kTextMarkerBit)) != kMarkupKind);
+        platform::LastPlace<uint16_t>(0, static_cast<std::size_t>(to), [decoded, kinds](std::size_t p) {
+          return (CodeOf(decoded[p - 1]) <= u' ') & ((kinds[p] & (kMarkupKind | kTextMarkerBit)) != kMarkupKind);
         }));
   }
 

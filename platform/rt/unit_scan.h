@@ -46,7 +46,9 @@ std::size_t LastPlace(std::size_t from, std::size_t to, Test test) {
     if (test(p)) return p;
   for (; p >= from + kBlock; p -= kBlock) {
     Word any = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) any |= static_cast<Word>(test(p - k));
+    // The block's places in their order: taken backwards, they were not
+    // folded a vector at a time.
+    for (std::size_t k = 1; k <= kBlock; ++k) any |= static_cast<Word>(test(p - kBlock + k));
     if (any != 0) break;
   }
   while (p > from && !test(p)) --p;
