@@ -329,7 +329,6 @@ std::size_t TBufferProcessor::DecodedBytesEnd(std::string_view raw, std::size_t 
 void TBufferProcessor::ApplyEncoding(std::string_view raw) {
   fEntityMade.clear();
   fChunk.text8.clear();
-  fChunk.text16.clear();
   // A chunk decoded from bytes is at most a chunk's bytes of characters:
   // one block serves them all.
   const auto reserve_for_bytes = [&] {
@@ -347,6 +346,7 @@ void TBufferProcessor::ApplyEncoding(std::string_view raw) {
     fTagHandler.fUse_Unicode = true;
   } else {
     fChunk.unicode = false;
+    fChunk.text16.clear();
     reserve_for_bytes();
     fChunk.text8.assign(raw);
   }
@@ -377,11 +377,12 @@ void TBufferProcessor::ConvertToUnicode(std::string_view bytes) {
 
 void TBufferProcessor::ConvertInto(std::string_view bytes, std::u16string& text) const {
   // Into the buffer the chunk before had: fresh memory for every chunk of
-  // a converted text cost more than its decoding.
-  text.clear();
-  if (fBeginning.encoding == TTextEncoding::UTF8)
+  // a converted text cost more than its decoding. A page's decoding writes
+  // over it; UTF-8's adds to it.
+  if (fBeginning.encoding == TTextEncoding::UTF8) {
+    text.clear();
     DecodeUTF8(bytes, text);
-  else if (!platform::MultiByteToWideChar(CodePage(), bytes, text))
+  } else if (!platform::MultiByteToWideChar(CodePage(), bytes, text))
     text = platform::ConvertedToWideString(CodePage(), bytes);
   if (RequiringPrecomposedCharacters && !platform::BeforeCombiningMarks(text)) text = platform::FoldStringW(text);
 }

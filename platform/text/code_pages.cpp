@@ -295,11 +295,14 @@ bool IsSingleByteCodePage(uint32_t codePage) {
 
 bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
                          std::u16string& result, bool precomposed) {
-  result.clear();
   UConverter* converter = ConverterFor(codePage);
-  if (converter == nullptr) return false;
-  if (bytes.empty()) return true;
-  if (bytes.size() > kLargestText) return false;
+  if (converter == nullptr || bytes.empty() || bytes.size() > kLargestText) {
+    result.clear();
+    return converter != nullptr && bytes.empty();
+  }
+  // Written over what result held, every unit of it: a reader decodes
+  // each chunk into the buffer of one before, which cleared first was
+  // written twice, zeros first.
   if (DecodedByTable(codePage, bytes, result)) {
     if (precomposed && !BeforeCombiningMarks(result)) result = FoldStringW(result);
     return true;
