@@ -189,7 +189,8 @@ bool GetStringTypeKinds(std::u16string_view text, std::span<uint16_t> kinds) {
     for (; i < n && text[i] < kBlockUnits; ++i) kinds[i] = first[text[i]];
     const std::size_t others = i;
     while (i < n && text[i] >= kBlockUnits) ++i;
-    if (i > others) FillByCodePoint(text.substr(others, i - others), kinds.subspan(others, i - others), TabledCharKinds);
+    if (i > others)
+      FillByCodePoint(text.substr(others, i - others), kinds.subspan(others, i - others), TabledCharKinds);
   }
   return true;
 }
