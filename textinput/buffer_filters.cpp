@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/rt/unit_scan.h"
 #include "platform/text/char_kinds.h"
 #include "textinput/chunk_text.h"
 #include "textinput/kinds_marks.h"
@@ -15,20 +16,27 @@ namespace qm::textinput {
 
 namespace {
 
-// The length of the ignore-tag that starts at i, or 0 when there is none.
-// stops_at_mark tells whether a marked character ends the look-ahead.
+// What the look for the end of an ignore-tag that starts at place `at`
+// found: the tag's length, or 0 when there is none; and the place the look
+// stopped at, before which no other tag starts.
+struct TTagLook {
+  int32_t length = 0;
+  std::size_t stop = 0;
+};
+
+// The tag is the start character, then characters up to the end one within
+// span, none of them a start or of a kind stops_at_mark tells ends the look.
 template <typename Ch, typename StopsAtMark>
-int32_t IgnoreTagLengthAt(const std::basic_string<Ch>& text, const TKinds& kinds, int32_t i, char16_t start,
-                          char16_t end, int32_t span, StopsAtMark stops_at_mark) {
-  const int32_t n = static_cast<int32_t>(text.size());
-  const int32_t last = std::min(n - 1, i + span);
-  for (int32_t j = i + 1; j <= last; ++j) {
-    if (stops_at_mark(kinds[static_cast<std::size_t>(j)])) return 0;
-    const char16_t c = CodeOf(text[static_cast<std::size_t>(j)]);
-    if (c == end) return j - i + 1;
-    if (c == start) return 0;
+TTagLook IgnoreTagAt(const std::basic_string<Ch>& text, const TKinds& kinds, std::size_t at, char16_t start,
+                     char16_t end, int32_t span, StopsAtMark stops_at_mark) {
+  const std::size_t to = std::min(text.size(), at + 1 + static_cast<std::size_t>(std::max(span, 0)));
+  for (std::size_t j = at + 1; j < to; ++j) {
+    if (stops_at_mark(kinds[j])) return {0, j};
+    const char16_t c = CodeOf(text[j]);
+    if (c == end) return {static_cast<int32_t>(j - at + 1), j};
+    if (c == start) return {0, j};
   }
-  return 0;
+  return {0, to};
 }
 
 // The bytes allowed in the middle of words, looked for in 8-bit text.
@@ -70,13 +78,17 @@ private:
   std::size_t fFew = 0;
 };
 
-// The first place at or after from that holds the character code, or npos.
+// The first place in [from, to) that holds the character code, or to. Most
+// characters of most texts are no tag's start.
 template <typename Ch>
-std::size_t FindCode(const std::basic_string<Ch>& text, char16_t code, std::size_t from) {
+std::size_t FindCode(const std::basic_string<Ch>& text, char16_t code, std::size_t from, std::size_t to) {
   if constexpr (std::is_same_v<Ch, char>) {
-    if (code > 0xFF) return std::string::npos;
+    if (code > 0xFF || from >= to) return to;
+    const void* found = std::memchr(text.data() + from, static_cast<unsigned char>(code), to - from);
+    return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  } else {
+    return platform::FirstPassing(text.data(), from, to, [code](Ch c) { return c == code; });
   }
-  return text.find(static_cast<Ch>(code), from);
 }
 
 template <typename Ch>
@@ -87,29 +99,61 @@ void SetKinds(TKinds& kinds, int32_t from, int32_t to, uint16_t kind) {
 }  // namespace
 
 template <typename Ch>
-void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span) {
-  for (std::size_t at = FindCode(text, start, 0); at != std::basic_string<Ch>::npos;
-       at = FindCode(text, start, at + 1)) {
-    const auto i = static_cast<int32_t>(at);
-    const int32_t length = IgnoreTagLengthAt(text, kinds, i, start, end, span,
-                                             [](uint16_t k) { return (k & kMarkupKind) != 0; });
-    if (length > 0) BlankOutSomeBytes(text, kinds, i, i + length, kMarkupKind);
-  }
+void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span,
+                       std::size_t from, std::size_t to) {
+  to = std::min(to, text.size());
+  const std::size_t first = FindCode(text, start, from, to);
+  if (first == to) return;
+  const auto blank_tags = [&](auto stops_at_mark) {
+    for (std::size_t at = first; at < to;) {
+      const TTagLook look = IgnoreTagAt(text, kinds, at, start, end, span, stops_at_mark);
+      const auto i = static_cast<int32_t>(at);
+      if (look.length > 0) BlankOutSomeBytes(text, kinds, i, i + look.length, kMarkupKind);
+      // No start stands in a tag blanked but its last character, made a
+      // blank, when a blank is one.
+      at = FindCode(text, start, look.length > 0 && start != u' ' ? look.stop + 1 : look.stop, to);
+    }
+  };
+  // The look goes on from each tag's start, never back over a tag blanked
+  // here, nor past the part: in a part without markup after its first
+  // start, none stops it.
+  const auto is_markup = [](uint16_t k) { return (k & kMarkupKind) != 0; };
+  if (platform::FirstPassing(kinds.data(), first, to, is_markup) < to)
+    blank_tags(is_markup);
+  else
+    blank_tags([](uint16_t) { return false; });
 }
 
 template <typename Ch>
 void MarkUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span) {
-  const int32_t n = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < n; ++i) {
-    if (CodeOf(text[static_cast<std::size_t>(i)]) != start) continue;
-    const int32_t length = IgnoreTagLengthAt(text, kinds, i, start, end, span, [](uint16_t k) {
-      return (k & kMarkupKind) != 0 && k != kSentenceEndKind;
-    });
-    if (length == 0) continue;
-    text[static_cast<std::size_t>(i)] = static_cast<Ch>(kMarkedTagStart);
-    text[static_cast<std::size_t>(i + length - 1)] = static_cast<Ch>(kMarkedTagEnd);
-    SetKinds<Ch>(kinds, i, i + length, kMarkupKind);
+  const auto stops_at_mark = [](uint16_t k) { return (k & kMarkupKind) != 0 && k != kSentenceEndKind; };
+  for (std::size_t at = FindCode(text, start, 0, text.size()); at < text.size();) {
+    const TTagLook look = IgnoreTagAt(text, kinds, at, start, end, span, stops_at_mark);
+    if (look.length > 0) {
+      const auto i = static_cast<int32_t>(at);
+      text[at] = static_cast<Ch>(kMarkedTagStart);
+      text[look.stop] = static_cast<Ch>(kMarkedTagEnd);
+      SetKinds<Ch>(kinds, i, i + look.length, kMarkupKind);
+    }
+    // A marked tag's end may be a start.
+    at = FindCode(text, start, look.stop, text.size());
   }
+}
+
+template <typename Ch>
+std::vector<int32_t> TagPartPlaces(const std::basic_string<Ch>& text, char16_t start, char16_t end, int32_t parts) {
+  constexpr std::size_t kLookFor = 4096;
+  const std::size_t n = text.size();
+  std::vector<int32_t> places;
+  if (start == end) return places;
+  for (int32_t k = 1; k < parts; ++k) {
+    const std::size_t from = std::max(n * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts),
+                                      places.empty() ? std::size_t{1} : static_cast<std::size_t>(places.back()) + 1);
+    // The place after the first end character from the place before from.
+    const std::size_t p = FindCode(text, end, from - 1, std::min(n, from - 1 + kLookFor)) + 1;
+    if (p < n && p < from + kLookFor) places.push_back(static_cast<int32_t>(p));
+  }
+  return places;
 }
 
 template <typename Ch>
@@ -231,7 +275,7 @@ void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const s
     if constexpr (std::is_same_v<Ch, char>) {
       i = allowed_bytes.Next(text, i, end);
     } else {
-      while (i < end && !is_allowable(text[i])) ++i;
+      i = platform::FirstPassing(text.data(), i, end, is_allowable);
     }
     if (i == end) break;
     if ((kinds[i] & kMarkupKind) != 0) continue;
@@ -243,7 +287,9 @@ void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const s
 }
 
 #define QM_INSTANTIATE_FILTERS(Ch)                                                                              \
-  template void BlankUnwantedTags<Ch>(char16_t, char16_t, std::basic_string<Ch>&, TKinds&, int32_t);           \
+  template void BlankUnwantedTags<Ch>(char16_t, char16_t, std::basic_string<Ch>&, TKinds&, int32_t, std::size_t, \
+                                      std::size_t);                                                             \
+  template std::vector<int32_t> TagPartPlaces<Ch>(const std::basic_string<Ch>&, char16_t, char16_t, int32_t);  \
   template void MarkUnwantedTags<Ch>(char16_t, char16_t, std::basic_string<Ch>&, TKinds&, int32_t);            \
   template void BlankOutMidWordPunctuation<Ch>(std::basic_string<Ch>&, const TKinds&, uint16_t, uint16_t,      \
                                                std::size_t, std::size_t);                                       \

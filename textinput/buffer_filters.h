@@ -14,9 +14,20 @@ using TKinds = std::vector<uint16_t>;
 // Removes each complete ignore-tag: a start character followed, within span
 // characters, by an end character, with no second start character and no
 // markup (kinds bit 0x0800) before it. The tag becomes spaces with kinds
-// 0x0800.
+// 0x0800. Only the tags that start in [from, to) are looked for, and they
+// are looked at whole: parts cut at TagPartPlaces may be taken at once.
 template <typename Ch>
-void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span);
+void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span,
+                       std::size_t from = 0, std::size_t to = std::string::npos);
+
+// Up to parts - 1 places, in order, cutting text into about equal parts
+// for BlankUnwantedTags, each right after an end character: a tag ends at
+// the first end character after its start, so none reaches over one, and
+// the look for a tag's end goes no further. None where the start and the
+// end are one character, nor where no end stands within a few thousand
+// characters of where a part would end.
+template <typename Ch>
+std::vector<int32_t> TagPartPlaces(const std::basic_string<Ch>& text, char16_t start, char16_t end, int32_t parts);
 
 // As BlankUnwantedTags, but a sentence end does not stop the look-ahead and
 // the tag keeps its text, its two ends becoming codes 25 and 24.

@@ -13,6 +13,7 @@
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/strings.h"
+#include "platform/rt/unit_scan.h"
 #include "platform/rt/utf.h"
 #include "platform/services/bug_report.h"
 #include "platform/text/case_mapping.h"
@@ -61,7 +62,10 @@ void NulsToSpaces(Text& text) {
     char* const end = at + text.size();
     while ((at = static_cast<char*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)))) != nullptr) *at++ = ' ';
   } else {
-    std::replace(text.begin(), text.end(), typename Text::value_type{0}, typename Text::value_type{' '});
+    using Unit = typename Text::value_type;
+    const auto is_nul = [](Unit c) { return c == 0; };
+    for (std::size_t at = 0; (at = platform::FirstPassing(text.data(), at, text.size(), is_nul)) < text.size();)
+      text[at++] = Unit{' '};
   }
 }
 
@@ -325,19 +329,25 @@ std::size_t TBufferProcessor::DecodedBytesEnd(std::string_view raw, std::size_t 
 void TBufferProcessor::ApplyEncoding(std::string_view raw) {
   fEntityMade.clear();
   fChunk.text8.clear();
-  fChunk.text16.clear();
+  // A chunk decoded from bytes is at most a chunk's bytes of characters:
+  // one block serves them all.
+  const auto reserve_for_bytes = [&] {
+    fChunk.ReserveFor(std::max<std::size_t>(
+                          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
+                      static_cast<std::size_t>(fCharacterParts));
+  };
   if (IsUTF16(fBeginning.encoding)) {
     fChunk.unicode = true;
     fChunk.text16 = UTF16UnitsOf(raw);
   } else if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
+    fChunk.unicode = true;
+    reserve_for_bytes();
     ConvertToUnicode(raw);
     fTagHandler.fUse_Unicode = true;
   } else {
     fChunk.unicode = false;
-    // A chunk is at most a chunk's bytes: one block serves them all.
-    fChunk.ReserveFor(std::max<std::size_t>(
-                          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
-                      static_cast<std::size_t>(fCharacterParts));
+    fChunk.text16.clear();
+    reserve_for_bytes();
     fChunk.text8.assign(raw);
   }
   VisitText(fChunk, [](auto& text) { NulsToSpaces(text); });
@@ -367,11 +377,12 @@ void TBufferProcessor::ConvertToUnicode(std::string_view bytes) {
 
 void TBufferProcessor::ConvertInto(std::string_view bytes, std::u16string& text) const {
   // Into the buffer the chunk before had: fresh memory for every chunk of
-  // a converted text cost more than its decoding.
-  text.clear();
-  if (fBeginning.encoding == TTextEncoding::UTF8)
+  // a converted text cost more than its decoding. A page's decoding writes
+  // over it; UTF-8's adds to it.
+  if (fBeginning.encoding == TTextEncoding::UTF8) {
+    text.clear();
     DecodeUTF8(bytes, text);
-  else if (!platform::MultiByteToWideChar(CodePage(), bytes, text))
+  } else if (!platform::MultiByteToWideChar(CodePage(), bytes, text))
     text = platform::ConvertedToWideString(CodePage(), bytes);
   if (RequiringPrecomposedCharacters && !platform::BeforeCombiningMarks(text)) text = platform::FoldStringW(text);
 }
@@ -523,11 +534,14 @@ bool TBufferProcessor::BytesAreCharacters() const {
   return platform::IsSingleByteCodePage(platform::LCIDToCodePage(LCID()));
 }
 
-void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, int32_t)>& work) {
+int32_t TBufferProcessor::ChunkParts() const {
   // A part shorter than this takes less time than handing it to a helper.
   constexpr int32_t kFewestCharactersPerPart = 4096;
-  const int32_t n = fChunk.Count();
-  const int32_t parts = std::min(fCharacterParts, n / kFewestCharactersPerPart);
+  return std::min(fCharacterParts, fChunk.Count() / kFewestCharactersPerPart);
+}
+
+void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, int32_t)>& work) {
+  const int32_t parts = ChunkParts();
   std::vector<int32_t> places;
   if (parts > 1 && (fChunk.unicode || BytesAreCharacters()))
     places = VisitText(fChunk, [&](const auto& text) {
@@ -535,6 +549,12 @@ void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, in
       const std::basic_string<Ch> allowables = InTextWidth<Ch>(wide_allowables, CodePage());
       return CharacterPartPlaces<Ch>(text, allowables, parts);
     });
+  ForEachPartAt(places, work);
+}
+
+void TBufferProcessor::ForEachPartAt(const std::vector<int32_t>& places,
+                                     const std::function<void(int32_t, int32_t)>& work) {
+  const int32_t n = fChunk.Count();
   if (places.empty()) {
     work(0, n);
     return;

@@ -205,6 +205,11 @@ protected:
   // set and the chunk is long (see character_parts.h). A part's failure is
   // thrown here once every part has ended.
   void ForEachCharacterPart(const std::function<void(int32_t, int32_t)>& work);
+  // The same for parts cut at places (in order) that a stage chose.
+  void ForEachPartAt(const std::vector<int32_t>& places, const std::function<void(int32_t, int32_t)>& work);
+  // Into how many parts a stage may cut the chunk: none shorter than a
+  // helper takes to be handed it.
+  int32_t ChunkParts() const;
   void StoreSelectionCriterion(int i, const TSelectionRecord& rec);
   bool MeetsSelectionCriteria();
   bool CutHeader();

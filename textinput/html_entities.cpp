@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/rt/stream.h"
+#include "platform/rt/unit_scan.h"
 #include "platform/rt/user_files.h"
 
 namespace qm::textinput {
@@ -159,12 +160,14 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, st
   std::size_t in = 0;
   std::size_t out = 0;
   while (in < end) {
+    // The characters up to the next "&" stay as they are, moved back over
+    // what the entities before them gave up.
+    const std::size_t amp = platform::FirstPassing(text.data(), in, end, [](char16_t c) { return c == u'&'; });
+    if (out != in) std::char_traits<char16_t>::move(text.data() + out, text.data() + in, amp - in);
+    out += amp - in;
+    in = amp;
+    if (in == end) break;
     const char16_t c = text[in];
-    if (c != u'&') {
-      text[out++] = c;
-      ++in;
-      continue;
-    }
     if (in + 1 >= end) {  // a final "&" starts nothing
       text[out++] = c;
       break;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/unit_scan.h"
 #include "platform/rt/utf.h"
 #include "platform/services/bug_report.h"
 #include "platform/text/case_mapping.h"
@@ -116,9 +117,15 @@ bool TBufferProcessor::CutHeader() {
 }
 
 void TBufferProcessor::RemoveIgnoreTags() {
+  // The tags of an HTML text are a good part of its characters: looked
+  // for on the reading thread alone, they held the other threads up.
   ForEachIgnoredTagPair(fTagHandler.fUnwantedTags, [this](char16_t opening, char16_t closing) {
-    VisitText(fChunk,
-              [&](auto& text) { BlankUnwantedTags(opening, closing, text, fChunk.kinds, ftag_clearing_max); });
+    VisitText(fChunk, [&](auto& text) {
+      ForEachPartAt(TagPartPlaces(text, opening, closing, ChunkParts()), [&](int32_t from, int32_t to) {
+        BlankUnwantedTags(opening, closing, text, fChunk.kinds, ftag_clearing_max, static_cast<std::size_t>(from),
+                          static_cast<std::size_t>(to));
+      });
+    });
   });
 }
 
@@ -241,11 +248,11 @@ void TBufferProcessor::CountTextMarkersFound() {
   TTagsFoundArray& found = fBufferDetails.ArrayOfTextMarkersFound;
   found.fill(0);
   if (!fMarking_Text_Elements) return;
-  for (int32_t i = 0; i < fChunk.Count(); ++i) {
-    const uint16_t k = fChunk.kinds[static_cast<std::size_t>(i)];
-    const int marker = k - kTextMarkerKind;
-    if (marker >= kFirstTextMarker && marker <= kLastTextMarker) ++found[static_cast<std::size_t>(marker - kFirstTextMarker)];
-  }
+  constexpr TKind kFirstMarkerKind = kTextMarkerKind + kFirstTextMarker;
+  const auto is_marker = [](TKind k) { return static_cast<TKind>(k - kFirstMarkerKind) < kTextMarkerCount; };
+  const auto n = static_cast<std::size_t>(fChunk.Count());
+  for (std::size_t i = 0; (i = platform::FirstPassing(fChunk.kinds.data(), i, n, is_marker)) < n; ++i)
+    ++found[static_cast<std::size_t>(fChunk.kinds[i] - kFirstMarkerKind)];
 }
 
 TBufferProcessor::TLateStageSettings TBufferProcessor::LateStageSettings() const {

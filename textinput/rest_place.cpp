@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <iterator>
 
+#include "platform/rt/unit_scan.h"
 #include "platform/text/char_kinds.h"
 #include "textinput/kinds_marks.h"
 
@@ -29,32 +29,6 @@ bool IsSeparatorKind(uint16_t k) {
   return (k & kSeparatorBits) != 0;
 }
 
-// The last place p in (from, to] whose character before it is below bound,
-// or from when none is: eight bytes of text are looked at at once, since a
-// text without a line break is looked through whole.
-template <typename Ch>
-int32_t LastAfterUnitBelow(const std::basic_string<Ch>& text, int32_t from, int32_t to, char16_t bound) {
-  constexpr std::size_t kPerWord = 8 / sizeof(Ch);
-  constexpr uint64_t kLanes = sizeof(Ch) == 1 ? 0x0101010101010101ULL : 0x0001000100010001ULL;
-  constexpr uint64_t kHighs = sizeof(Ch) == 1 ? 0x8080808080808080ULL : 0x8000800080008000ULL;
-  const uint64_t below = kLanes * bound;
-  int32_t p = to;
-  while (p > from) {
-    if (p - from > static_cast<int32_t>(kPerWord)) {
-      uint64_t v = 0;
-      std::memcpy(&v, text.data() + (p - static_cast<int32_t>(kPerWord)), 8);
-      // A lane below bound (and below the high bit) leaves its high bit set.
-      if (((v - below) & ~v & kHighs) == 0) {
-        p -= static_cast<int32_t>(kPerWord);
-        continue;
-      }
-    }
-    if (CodeOf(text[static_cast<std::size_t>(p - 1)]) < bound) return p;
-    --p;
-  }
-  return from;
-}
-
 template <typename Ch>
 class TRestFinder {
 public:
@@ -69,11 +43,16 @@ public:
 
   int32_t End(int32_t nominal, int32_t limit) const {
     nominal = std::min(nominal, limit);
-    // After a line break, so that lines begin where they begin in the text.
-    for (int32_t p = nominal; (p = LastAfterUnitBelow(fDecoded, 0, p, u' ')) > 0; --p)
-      if (RestsAt(p)) return p;
-    for (int32_t p = nominal; (p = LastAfterUnitBelow(fDecoded, 0, p, u' ' + 1)) > 0; --p)
-      if (RestsAt(p)) return p;
+    // After a line break, so that lines begin where they begin in the text,
+    // else after a blank: the last such place kept, only line breaks are
+    // looked for before it, the chunk looked through once for both.
+    int32_t after_blank = 0;
+    for (int32_t p = nominal; (p = after_blank > 0 ? LastAfterLineBreak(p) : LastUnmarkedAfterBlank(p)) > 0; --p) {
+      if (!RestsAt(p)) continue;
+      if (CodeOf(fDecoded[static_cast<std::size_t>(p - 1)]) < u' ') return p;
+      after_blank = p;
+    }
+    if (after_blank > 0) return after_blank;
     for (int32_t p = nominal; p > 0; --p)
       if (RestsAt(p)) return p;
     for (int32_t p = nominal + 1; p <= limit; ++p)
@@ -82,6 +61,26 @@ public:
   }
 
 private:
+  // The last place p in (0, to] after a line break (or a blank) as
+  // decoded, or 0 when none is: a text without a line break is looked
+  // through whole, by its characters alone.
+  int32_t LastAfterLineBreak(int32_t to) const {
+    const auto below_blank = [](Ch c) { return CodeOf(c) < u' '; };
+    return static_cast<int32_t>(
+        platform::LastAfterPassing(fDecoded.data(), 0, static_cast<std::size_t>(to), below_blank));
+  }
+  // Of those places after a blank or a line break, the last that no markup
+  // stands at (RestsAt): a text of tags between its words has markup after
+  // each blank, and may be looked through whole for none.
+  int32_t LastUnmarkedAfterBlank(int32_t to) const {
+    const Ch* decoded = fDecoded.data();
+    const uint16_t* kinds = fKinds.data();
+    return static_cast<int32_t>(
+        platform::LastPlace<uint16_t>(0, static_cast<std::size_t>(to), [decoded, kinds](std::size_t p) {
+          return (CodeOf(decoded[p - 1]) <= u' ') & ((kinds[p] & (kMarkupKind | kTextMarkerBit)) != kMarkupKind);
+        }));
+  }
+
   uint16_t KindAt(int32_t i) const { return fKinds[static_cast<std::size_t>(i)]; }
   char16_t TextAt(int32_t i) const { return CodeOf(fText[static_cast<std::size_t>(i)]); }
 

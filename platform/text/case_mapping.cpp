@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -247,19 +248,33 @@ void Capitalise(std::span<char16_t> text, uint32_t lcid) {
   // ASCII letters have the same upper case in every language but for the
   // Turkic i, so they need no lookup; each run of other characters (a
   // surrogate pair never split) goes through the full mapping.
-  const auto needs_lookup = [turkic](char16_t c) { return c >= 0x80 || (turkic && c == u'i'); };
+  const auto needs_lookup = [turkic](char16_t c) { return (c >= 0x80) | (turkic & (c == u'i')); };
+  const auto ascii_upper = [](char16_t c) {
+    return static_cast<char16_t>(c - (static_cast<char16_t>(c - u'a') < 26 ? u'a' - u'A' : 0));
+  };
+  // A block that needs no lookup is cased a vector at a time, without a
+  // branch: a chunk of an HTML text is upper-cased whole, each unit of it
+  // tested one by one before.
+  constexpr std::size_t kBlock = 32;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!needs_lookup(text[i])) {
-      if (text[i] >= u'a' && text[i] <= u'z') text[i] = static_cast<char16_t>(text[i] - u'a' + u'A');
-      ++i;
+    const std::size_t end = std::min(text.size(), i + kBlock);
+    char16_t any = 0;
+    for (std::size_t k = i; k < end; ++k) any |= static_cast<char16_t>(needs_lookup(text[k]));
+    if (any == 0) {
+      for (; i < end; ++i) text[i] = ascii_upper(text[i]);
       continue;
     }
-    const std::size_t start = i;
-    while (i < text.size() && needs_lookup(text[i])) ++i;
-    MapInPlace(text.subspan(start, i - start), [&](char32_t c) {
-      return SimpleCase(c, TCase::Upper, turkic);
-    });
+    while (i < end) {
+      if (!needs_lookup(text[i])) {
+        text[i] = ascii_upper(text[i]);
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < text.size() && needs_lookup(text[i])) ++i;
+      MapInPlace(text.subspan(start, i - start), [&](char32_t c) { return SimpleCase(c, TCase::Upper, turkic); });
+    }
   }
 }
 

@@ -179,7 +179,19 @@ uint16_t BidiClassOfCodePoint(char32_t c) {
 
 bool GetStringTypeKinds(std::u16string_view text, std::span<uint16_t> kinds) {
   if (kinds.size() < text.size()) return false;
-  FillByCodePoint(text, kinds, TabledCharKinds);
+  // Most units of most texts are of the first block (ASCII and Latin-1):
+  // looked up there directly, they cost a third of a look by code point.
+  // Between two of them the others are whole characters, a surrogate pair
+  // being two units of no first block.
+  const TKindsBlock& first = KindsBlock(0);
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    for (; i < n && text[i] < kBlockUnits; ++i) kinds[i] = first[text[i]];
+    const std::size_t others = i;
+    while (i < n && text[i] >= kBlockUnits) ++i;
+    if (i > others)
+      FillByCodePoint(text.substr(others, i - others), kinds.subspan(others, i - others), TabledCharKinds);
+  }
   return true;
 }
 

@@ -264,9 +264,22 @@ bool DecodedByTable(uint32_t codePage, std::string_view bytes, std::u16string& r
   const std::array<char16_t, 256>* table = SingleByteCharacters(codePage);
   if (table == nullptr && !(codePage == kUTF8CodePage && IsAscii(bytes))) return false;
   result.resize(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    result[i] = table != nullptr ? (*table)[b] : static_cast<char16_t>(b);
+  // Nearly every page keeps ASCII as itself, and most bytes of most texts
+  // are ASCII: a block of them is widened a vector at a time, where a look
+  // in the table for each byte held up the reading of an HTML text.
+  bool ascii_kept = true;
+  for (char16_t b = 0; table != nullptr && b < 0x80; ++b) ascii_kept = ascii_kept && (*table)[b] == b;
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+  char16_t* out = result.data();
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t i = 0; i < bytes.size(); i += kBlock) {
+    const std::size_t end = std::min(bytes.size(), i + kBlock);
+    uint8_t high = 0;
+    for (std::size_t k = i; k < end; ++k) high |= in[k];
+    if (table == nullptr || (ascii_kept && high < 0x80))
+      for (std::size_t k = i; k < end; ++k) out[k] = in[k];
+    else
+      for (std::size_t k = i; k < end; ++k) out[k] = (*table)[in[k]];
   }
   return true;
 }
@@ -282,11 +295,14 @@ bool IsSingleByteCodePage(uint32_t codePage) {
 
 bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
                          std::u16string& result, bool precomposed) {
-  result.clear();
   UConverter* converter = ConverterFor(codePage);
-  if (converter == nullptr) return false;
-  if (bytes.empty()) return true;
-  if (bytes.size() > kLargestText) return false;
+  if (converter == nullptr || bytes.empty() || bytes.size() > kLargestText) {
+    result.clear();
+    return converter != nullptr && bytes.empty();
+  }
+  // Written over what result held, every unit of it: a reader decodes
+  // each chunk into the buffer of one before, which cleared first was
+  // written twice, zeros first.
   if (DecodedByTable(codePage, bytes, result)) {
     if (precomposed && !BeforeCombiningMarks(result)) result = FoldStringW(result);
     return true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/unit_scan.h"
+
 namespace qm::platform {
 
 // The NFC form of text. The result may be shorter than text (never longer
@@ -17,9 +19,7 @@ std::u16string FoldStringW(std::u16string_view text);
 // nothing, which most words of most texts are found to be without asking
 // the normaliser, a call that cost a word read more than its reading.
 inline bool BeforeCombiningMarks(std::u16string_view text) {
-  for (const char16_t c : text)
-    if (c >= u'\u0300') return false;
-  return true;
+  return FirstPassing(text.data(), 0, text.size(), [](char16_t c) { return c >= u'\u0300'; }) == text.size();
 }
 
 bool IsNFC(std::u16string_view text);

@@ -160,5 +160,40 @@ TEST(BufferFilters, NumbersSpacesAndReplacements) {
   EXPECT_EQ(chunk.text16, u"a b c");
 }
 
+// Cut where TagPartPlaces tells, the tags are blanked part by part as
+// they are in the whole: tags of every length, starts without an end, a
+// second start, tags over the span and markup inside them, in either width.
+TEST(BufferFilters, TagsBlankedInPartsAreThoseBlankedWhole) {
+  const std::u16string pieces[] = {u"<a href=\"#\">ab</a>, ", u"x<y", u"<<b>", u"> ", u"<unended ", u"word ",
+                                   u"<" + std::u16string(40, u'l') + u">", u"<m>"};
+  std::u16string text;
+  for (std::size_t i = 0; text.size() < 50000; i = (i * 7 + 3) % std::size(pieces)) text += pieces[i];
+  constexpr int32_t kSpan = 30;
+  for (const bool unicode : {false, true}) {
+    TChunkText whole = ChunkOf(text, unicode);
+    // Markup an earlier stage left, inside some "<m>" tags.
+    for (std::size_t at = 0; (at = text.find(u"<m>", at)) != std::u16string::npos; at += 300)
+      whole.kinds[at + 1] = kMarkupKind;
+    TChunkText parted = whole;
+    VisitText(whole, [&](auto& t) { BlankUnwantedTags(u'<', u'>', t, whole.kinds, kSpan); });
+    for (const int32_t parts : {2, 3, 8, 13}) {
+      TChunkText chunk = parted;
+      VisitText(chunk, [&](auto& t) {
+        const std::vector<int32_t> places = TagPartPlaces(t, u'<', u'>', parts);
+        EXPECT_EQ(places.size(), static_cast<std::size_t>(parts - 1));
+        std::size_t from = 0;
+        for (const int32_t place : places) {
+          EXPECT_EQ(t[static_cast<std::size_t>(place) - 1], '>');
+          BlankUnwantedTags(u'<', u'>', t, chunk.kinds, kSpan, from, static_cast<std::size_t>(place));
+          from = static_cast<std::size_t>(place);
+        }
+        BlankUnwantedTags(u'<', u'>', t, chunk.kinds, kSpan, from);
+      });
+      EXPECT_EQ(TextOf(chunk), TextOf(whole)) << parts << " parts, unicode " << unicode;
+      EXPECT_EQ(chunk.kinds, whole.kinds) << parts << " parts, unicode " << unicode;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm::textinput

@@ -71,6 +71,20 @@ const TStageCase kStageCases[] = {
      Run(4, 7, kMarkupKind)},
     {"IgnoreTagsBackToBackAndAtTheEnd", u"<a><b>x <c>", IgnoreAngleTags, kNoAdjust, u"      x    ",
      Joined(Run(0, 6, kMarkupKind), Run(8, 11, kMarkupKind))},
+    // The blank a tag's end becomes starts the next tag.
+    {"BlankedEndStartsATagWhereBlanksStartTags", u"a b|c|",
+     [](TStageSetup& s) {
+       s.text_settings.SetIgnoreTagStarts(u" ");
+       s.text_settings.SetIgnoreTagEnds(u"|");
+     },
+     kNoAdjust, u"a     ", Run(1, 6, kMarkupKind)},
+    {"TextMarkerInsideATagEndsTheLookAhead", u"x [a<p>b] y",
+     [](TStageSetup& s) {
+       s.text_settings.SetIgnoreTagStarts(u"[");
+       s.text_settings.SetIgnoreTagEnds(u"]");
+       s.text_settings.SetMarkerText(16, u"<p>");
+     },
+     kNoAdjust, u"x [a<p>b] y", {{2, platform::CharKindsOf(u'[')}, {8, platform::CharKindsOf(u']')}}},
     {"FullStopBetweenLettersBecomesASpace", u"a.b c", kNoSetup, kNoAdjust, u"a b c", {}},
     {"FullStopsAtTheEdgesStay", u".a.b.", kNoSetup, kNoAdjust, u".a b.", {}},
     {"AllowedCharacterOnlyBetweenLettersJoinsTheWord", u"'twas dogs' it's",

@@ -162,6 +162,28 @@ TEST(CaseMappingOfBytes, ALongTextIsCasedAsItsBytesOneByOne) {
   }
 }
 
+// A long text of UTF-16 is cased a block of ASCII at a time: it must come
+// out as its characters cased one by one, wherever a block falls.
+TEST(CaseMappingInPlace, ALongTextIsCasedAsItsCharactersOneByOne) {
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"The quick brown fox {[@`az]} ";
+  text += u"istanbul ılık weiß grün a𐐨b дом ";
+  text += text;
+  for (const uint32_t lcid : {kEnglish, kTurkish, kGerman}) {
+    for (std::size_t shift = 0; shift < 32; shift += 5) {
+      std::u16string whole = std::u16string(shift, u'q') + text;
+      std::u16string one_by_one = whole;
+      for (std::size_t i = 0; i < one_by_one.size();) {
+        const std::size_t units = (one_by_one[i] & 0xFC00) == 0xD800 ? 2 : 1;
+        Capitalise(std::span<char16_t>(one_by_one).subspan(i, units), lcid);
+        i += units;
+      }
+      Capitalise(std::span<char16_t>(whole), lcid);
+      EXPECT_EQ(whole, one_by_one) << "language " << lcid << ", shifted " << shift;
+    }
+  }
+}
+
 TEST(CaseMappingWithoutLanguage, UppercaseTouchesAsciiOnly) {
   EXPECT_EQ(Uppercase("abc\xE9z"), "ABC\xE9Z");
   EXPECT_EQ(WideUpperCase(u"istanbul é"), u"ISTANBUL É");

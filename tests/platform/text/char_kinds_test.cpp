@@ -98,6 +98,26 @@ TEST(CharacterKindsOfText, UnpairedSurrogatesGetNothing) {
   EXPECT_EQ(kinds, (std::vector<uint16_t>{kLowerLetter, 0, 0}));
 }
 
+// A long text is classified as its characters are one by one, whether a
+// unit stands among others of the first block (ASCII and Latin-1) or not,
+// and wherever a pair or an unpaired surrogate falls.
+TEST(CharacterKindsOfText, ALongTextGetsTheKindsOfItsCharactersOneByOne) {
+  const std::u16string pieces[] = {u"plain words, ", u"caf\u00E9 ", u"\u03B1\u03B2\u03B3", u"\U0001D400",
+                                   std::u16string{0xD800}, std::u16string{0xDC00}, u"\u6F22\u5B57", u"\t\n"};
+  std::u16string text;
+  for (std::size_t i = 0; text.size() < 3000; i = (i * 5 + 1) % std::size(pieces)) text += pieces[i];
+  std::vector<uint16_t> kinds(text.size());
+  ASSERT_TRUE(GetStringTypeKinds(text, kinds));
+  for (std::size_t i = 0; i < text.size();) {
+    const bool pair = (text[i] & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00;
+    const std::size_t units = pair ? 2 : 1;
+    std::vector<uint16_t> alone(units);
+    ASSERT_TRUE(GetStringTypeKinds(std::u16string_view(text).substr(i, units), alone));
+    for (std::size_t k = 0; k < units; ++k) EXPECT_EQ(kinds[i + k], alone[k]) << "at " << i + k;
+    i += units;
+  }
+}
+
 TEST(CharacterKindsOfText, RefusesTooSmallAnArray) {
   std::vector<uint16_t> kinds(2);
   EXPECT_FALSE(GetStringTypeKinds(u"abc", kinds));

@@ -176,6 +176,25 @@ TEST(CodePages, ControlCodesReadAsTheCharactersOfTheSameCode) {
   }
 }
 
+// A long text of a single-byte page is decoded a block of ASCII at a time:
+// it must come out as its bytes decoded one by one, wherever a byte of the
+// page's upper half stands.
+TEST(CodePages, ALongTextIsDecodedAsItsBytesOneByOne) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += std::string(static_cast<std::size_t>(b % 70), 'a') + static_cast<char>(b);
+  for (uint32_t page : {437u, 1251u, 1252u}) {
+    std::u16string whole;
+    ASSERT_TRUE(MultiByteToWideChar(page, bytes, whole, false));
+    std::u16string one_by_one;
+    for (const char byte : bytes) {
+      std::u16string alone;
+      ASSERT_TRUE(MultiByteToWideChar(page, std::string(1, byte), alone, false));
+      one_by_one += alone;
+    }
+    EXPECT_EQ(whole, one_by_one) << page;
+  }
+}
+
 TEST(CodePages, SurrogatePairsSurviveUtf8BothWays) {
   const std::u16string text = u"x\U00010348\U0001F600\U0010FFFFy";
   std::string bytes;
