@@ -14,16 +14,21 @@ constexpr std::size_t kPiecesInABuildingLine = 8;
 
 TTextBufferFiller::TTextBufferFiller(GtkTextBuffer* buffer) : fBuffer(buffer) {
   gtk_text_buffer_get_end_iter(fBuffer, &fEnd);
-  fParagraphLine = gtk_text_buffer_get_line_count(fBuffer) - 1;
+  fLine = gtk_text_buffer_get_line_count(fBuffer) - 1;
 }
 
 void TTextBufferFiller::Append(const std::string& text, GtkTextTag* look, GtkTextTag* more) {
   if (text.empty()) return;
   if (fPiecesInShownLine == kMostPiecesLaidOutTogether) {
+    // The line the view's break ends is whole.
+    FinishParagraph();
     fShownBreaks.push_back(fCharacters);
-    InsertLineBreak(false);
+    InsertLineBreak();
+    ++fLine;
+    fPiecesInShownLine = 0;
   } else if (fPiecesInBuildingLine == kPiecesInABuildingLine) {
-    InsertLineBreak(true);
+    InsertLineBreak();
+    ++fBuildingBreaks;
   }
   gtk_text_buffer_insert_with_tags(fBuffer, &fEnd, text.c_str(), static_cast<gint>(text.size()), look, more, nullptr);
   fCharacters += static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size())));
@@ -33,49 +38,29 @@ void TTextBufferFiller::Append(const std::string& text, GtkTextTag* look, GtkTex
 
 void TTextBufferFiller::EndParagraph() {
   FinishParagraph();
-  gtk_text_buffer_insert(fBuffer, &fEnd, "\n", 1);
-  ++fCharacters;
-  ++fParagraphLine;
-  fPiecesInShownLine = fPiecesInBuildingLine = 0;
-}
-
-void TTextBufferFiller::FinishParagraph() {
-  if (fBuildingBreaks.empty()) return;
-  JoinBuildingLines();
-  // What is left are the view's breaks.
-  fParagraphLine += static_cast<int>(fBuildingBreaks.size());
-  fBuildingBreaks.clear();
+  // What was done to the buffer since (a tag applied) moved its end.
   gtk_text_buffer_get_end_iter(fBuffer, &fEnd);
-}
-
-void TTextBufferFiller::InsertLineBreak(bool building) {
-  gtk_text_buffer_insert(fBuffer, &fEnd, "\n", 1);
-  fBuildingBreaks.push_back(building);
-  fPiecesInBuildingLine = 0;
-  if (!building) fPiecesInShownLine = 0;
+  InsertLineBreak();
+  ++fCharacters;
+  ++fLine;
+  fPiecesInShownLine = 0;
 }
 
 // Each round joins every other building line to the one after it, so that
 // a line is joined with one of about its length, and a piece is walked
 // over once a round: the rounds grow with the logarithm of the lines.
-void TTextBufferFiller::JoinBuildingLines() {
-  for (bool joined = true; joined;) {
-    joined = false;
-    std::vector<bool> left;
+void TTextBufferFiller::FinishParagraph() {
+  if (fBuildingBreaks == 0) return;
+  for (int breaks = fBuildingBreaks; breaks > 0; breaks /= 2)
     // From the last line up, so that the lines above keep their numbers.
-    bool join = true;
-    for (std::size_t i = fBuildingBreaks.size(); i-- > 0;) {
-      if (fBuildingBreaks[i] && join) {
-        DeleteEndOfLine(fParagraphLine + static_cast<int>(i));
-        joined = true;
-        join = false;
-        continue;
-      }
-      left.push_back(fBuildingBreaks[i]);
-      join = true;
-    }
-    fBuildingBreaks.assign(left.rbegin(), left.rend());
-  }
+    for (int line = fLine + breaks - 1; line >= fLine; line -= 2) DeleteEndOfLine(line);
+  fBuildingBreaks = 0;
+  gtk_text_buffer_get_end_iter(fBuffer, &fEnd);
+}
+
+void TTextBufferFiller::InsertLineBreak() {
+  gtk_text_buffer_insert(fBuffer, &fEnd, "\n", 1);
+  fPiecesInBuildingLine = 0;
 }
 
 void TTextBufferFiller::DeleteEndOfLine(int line) {

@@ -7,10 +7,12 @@
 // library, laying a paragraph out, looks up each run's colours from the
 // paragraph's start, again in time growing with the square of its runs.
 //
-// So a paragraph is written in building lines of a few pieces each, joined
-// pairwise, then again pairwise, once it is whole; and a paragraph of more
-// runs than the library lays out in good time is shown as several, a line
-// break (of the view's, not of the text's) after every so many runs.
+// So a paragraph of more runs than the library lays out in good time is
+// shown as several lines, a line break (of the view's, not of the text's)
+// after every so many runs; and each line is written in building lines of
+// a few pieces each, joined pairwise, then again pairwise, once the line
+// is whole. Nothing costs more than a line's worth of work at a time, so
+// a text may be filled a few pieces at a time (gtk_rich_text_fill.h).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -34,7 +36,8 @@ public:
   void Append(const std::string& text, GtkTextTag* look, GtkTextTag* more);
   // Ends the paragraph with a line feed of the text's.
   void EndParagraph();
-  // Ends the paragraph being written: its building lines joined.
+  // Ends the paragraph being written: the building lines of its last
+  // line joined.
   void FinishParagraph();
 
   // Where the view's line breaks stand, in characters of the text without
@@ -42,19 +45,18 @@ public:
   const std::vector<int>& ShownBreaks() const { return fShownBreaks; }
 
 private:
-  void InsertLineBreak(bool building);
-  void JoinBuildingLines();
+  // Inserts a line break at the end: the view's, or a building line's.
+  void InsertLineBreak();
   void DeleteEndOfLine(int line);
 
   GtkTextBuffer* fBuffer;
   GtkTextIter fEnd;
   // The characters of the text written so far, without the view's breaks.
   int fCharacters = 0;
-  // The first line of the paragraph being written, and whether each line
-  // break written in it since is a building line's (to be joined) or the
-  // view's.
-  int fParagraphLine = 0;
-  std::vector<bool> fBuildingBreaks;
+  // The first building line of the line being written, and how many
+  // building lines' breaks follow it.
+  int fLine = 0;
+  int fBuildingBreaks = 0;
   std::size_t fPiecesInShownLine = 0;
   std::size_t fPiecesInBuildingLine = 0;
   std::vector<int> fShownBreaks;

@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gtk/gtk_control_widget.h"
 #include "platform/gtk/gtk_events.h"
-#include "platform/gtk/gtk_text_filling.h"
-#include "platform/gtk/gtk_text_pieces.h"
+#include "platform/gtk/gtk_rich_text_fill.h"
 #include "platform/rt/utf.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/file_name_edits.h"
@@ -226,12 +225,9 @@ private:
   GtkWidget* fEntry = nullptr;
 };
 
-std::string HexColour(TColor colour) {
-  const TColor rgb = ColorToRGB(colour);
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-  return text;
-}
+// Pieces of a long text written into its buffer between two answers of
+// the program's loop (TRichTextFill::Step): some milliseconds' work.
+constexpr std::size_t kPiecesFilledPerStep = 2048;
 
 class TRichWidget final : public TControlWidget {
 public:
@@ -265,6 +261,7 @@ public:
   }
   ~TRichWidget() override {
     if (fPlaceSource != 0) g_source_remove(fPlaceSource);
+    if (fFillSource != 0) g_source_remove(fFillSource);
     if (fWaitingText != nullptr) g_object_unref(fWaitingText);
   }
   GtkWidget* FocusWidget() const override { return fView; }
@@ -285,11 +282,12 @@ private:
     fTextVersion = rich.TextVersion();
     fSelectVersion = rich.SelectVersion();
     fSelectionLook = selection_look;
-    if (new_text) {
-      if (fWaitingText != nullptr) g_object_unref(fWaitingText);
-      fWaitingText = FilledBuffer(rich);
-      gtk_widget_queue_allocate(fView);
-    }
+    if (new_text) BeginFill(rich);
+    // A text still filling has its selection marked and placed once whole.
+    if (fFill == nullptr) ShowSelection(rich, new_selection, new_text);
+  }
+
+  void ShowSelection(const TRichEdit& rich, bool new_selection, bool new_text) {
     MarkSelection(rich, fWaitingText != nullptr ? fWaitingText : gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)));
     if (!new_selection) return;
     // As the control scrolls: a new text from its start, a selection in
@@ -306,55 +304,52 @@ private:
   // A new text goes into a buffer of its own, filled and its selection
   // marked before the view is given it, when the view is next given its
   // size: the view lays a paragraph out again after each change to the
-  // buffer it shows, and for the cursor at whatever width it has.
-  GtkTextBuffer* FilledBuffer(const TRichEdit& rich) {
-    GtkTextTagTable* looks = gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)));
-    GtkTextBuffer* buffer = gtk_text_buffer_new(looks);
-    TTextBufferFiller filler(buffer);
-    bool first = true;
-    for (const TRichParagraph& paragraph : rich.Paragraphs()) {
-      if (!first) filler.EndParagraph();
-      first = false;
-      GtkTextIter start, end;
-      gtk_text_buffer_get_end_iter(buffer, &start);
-      const int paragraph_start = gtk_text_iter_get_offset(&start);
-      InsertInPieces(buffer, filler, paragraph);
-      filler.FinishParagraph();
-      if (paragraph.TabStops.empty()) continue;
-      gtk_text_buffer_get_iter_at_offset(buffer, &start, paragraph_start);
-      gtk_text_buffer_get_end_iter(buffer, &end);
-      gtk_text_buffer_apply_tag(buffer, TabsTagOf(buffer, paragraph.TabStops), &start, &end);
+  // buffer it shows, and for the cursor at whatever width it has. A long
+  // text is filled a step at a time while the program's loop is idle, so
+  // that the person's clicks and keys are answered meanwhile; a new text
+  // abandons it.
+  void BeginFill(const TRichEdit& rich) {
+    if (fWaitingText != nullptr) g_object_unref(fWaitingText);
+    fWaitingText = nullptr;
+    if (fFillSource != 0) g_source_remove(fFillSource);
+    fFillSource = 0;
+    fFill = std::make_unique<TRichTextFill>(gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView))));
+    // A short text is whole at once, as the control is brought in step.
+    if (fFill->Step(rich.Paragraphs(), kPiecesFilledPerStep)) {
+      TakeFilledText();
+      return;
     }
-    fShownBreaks = filler.ShownBreaks();
-    return buffer;
+    fFillSource = g_idle_add(
+        +[](gpointer data) -> gboolean {
+          auto* self = static_cast<TRichWidget*>(data);
+          if (self->FillStep()) return G_SOURCE_CONTINUE;
+          self->fFillSource = 0;
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
 
-  // The paragraph's runs in their looks, every other piece the text
-  // library lays out at a time tagged as such.
-  static void InsertInPieces(GtkTextBuffer* buffer, TTextBufferFiller& filler, const TRichParagraph& paragraph) {
-    std::u16string whole;
-    for (const TRichRun& run : paragraph.Runs) whole += run.Text;
-    const std::vector<std::size_t> piece_ends = LaidOutPieceEnds(whole);
-    std::size_t piece = 0, run_start = 0;
-    for (const TRichRun& run : paragraph.Runs) {
-      GtkTextTag* look = TagOf(buffer, run.Attributes);
-      for (std::size_t from = 0; from < run.Text.size();) {
-        while (piece_ends[piece] <= run_start + from) ++piece;
-        const std::size_t to = std::min(run.Text.size(), piece_ends[piece] - run_start);
-        filler.Append(Utf16ToUtf8(run.Text.substr(from, to - from)), look,
-                      piece % 2 == 1 ? LaidOutPieceTag(buffer) : nullptr);
-        from = to;
-      }
-      run_start += run.Text.size();
+  // True while more is to be filled.
+  bool FillStep() {
+    // Looked up again at each step: the control may have gone, or its text
+    // changed, since the last; the update that follows a change begins
+    // the fill anew.
+    auto* rich = ControlOf<TRichEdit>(this);
+    if (rich == nullptr || rich->TextVersion() != fTextVersion) {
+      fFill.reset();
+      return false;
     }
+    if (!fFill->Step(rich->Paragraphs(), kPiecesFilledPerStep)) return true;
+    TakeFilledText();
+    ShowSelection(*rich, true, true);
+    return false;
   }
 
-  // A tag of no look, that ends the text library's runs where it starts
-  // and ends.
-  static GtkTextTag* LaidOutPieceTag(GtkTextBuffer* buffer) {
-    constexpr char kName[] = "qm-laid-out-piece";
-    GtkTextTag* tag = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer), kName);
-    return tag != nullptr ? tag : gtk_text_buffer_create_tag(buffer, kName, nullptr);
+  void TakeFilledText() {
+    fWaitingText = GTK_TEXT_BUFFER(g_object_ref(fFill->Buffer()));
+    fShownBreaks = fFill->ShownBreaks();
+    fFill.reset();
+    gtk_widget_queue_allocate(fView);
   }
 
   // The selection in its look over the runs' tags, and the cursor at its
@@ -521,37 +516,6 @@ private:
     return characters;
   }
 
-  // The paragraph's tab stops, in pixels.
-  static GtkTextTag* TabsTagOf(GtkTextBuffer* buffer, const std::vector<int32_t>& stops) {
-    std::string name = "tabs";
-    for (int32_t stop : stops) name += '/' + std::to_string(stop);
-    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
-    if (GtkTextTag* tag = gtk_text_tag_table_lookup(table, name.c_str())) return tag;
-    PangoTabArray* tabs = pango_tab_array_new(static_cast<gint>(stops.size()), TRUE);
-    for (size_t i = 0; i < stops.size(); ++i) pango_tab_array_set_tab(tabs, static_cast<gint>(i), PANGO_TAB_LEFT, stops[i]);
-    GtkTextTag* tag = gtk_text_buffer_create_tag(buffer, name.c_str(), "tabs", tabs, nullptr);
-    pango_tab_array_free(tabs);
-    return tag;
-  }
-
-  // One tag per look, kept in the buffer's table under a name made of it.
-  static GtkTextTag* TagOf(GtkTextBuffer* buffer, const TTextAttributes& look) {
-    const std::string name = Utf16ToUtf8(look.Name) + '/' + std::to_string(look.Size) + '/' +
-                             std::to_string(look.Style) + '/' + HexColour(look.Color) + '/' +
-                             (look.BackColor == clNone ? std::string("none") : HexColour(look.BackColor));
-    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
-    if (GtkTextTag* tag = gtk_text_tag_table_lookup(table, name.c_str())) return tag;
-    GtkTextTag* tag = gtk_text_buffer_create_tag(
-        buffer, name.c_str(), "foreground", HexColour(look.Color).c_str(), "size-points", double(look.Size), "weight",
-        (look.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, "style",
-        (look.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL, "underline",
-        (look.Style & fsUnderline) ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE, "strikethrough",
-        static_cast<gboolean>((look.Style & fsStrikeOut) != 0), nullptr);
-    if (!look.Name.empty()) g_object_set(tag, "family", Utf16ToUtf8(look.Name).c_str(), nullptr);
-    if (look.BackColor != clNone) g_object_set(tag, "background", HexColour(look.BackColor).c_str(), nullptr);
-    return tag;
-  }
-
   // The marks at the selection's start and end.
   static constexpr char kSelectionStart[] = "qm-selection";
   static constexpr char kSelectionEnd[] = "qm-selection-end";
@@ -570,6 +534,9 @@ private:
   double fPlaceFromY = 0;
   guint fPlaceSource = 0;
   GtkTextBuffer* fWaitingText = nullptr;
+  // The new text being filled, a step each time the loop is idle.
+  std::unique_ptr<TRichTextFill> fFill;
+  guint fFillSource = 0;
   // Where the view breaks the paragraphs of the text it has last been
   // given (TTextBufferFiller::ShownBreaks).
   std::vector<int> fShownBreaks;

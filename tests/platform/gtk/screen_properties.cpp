@@ -3,7 +3,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace qm::platform::testing {
@@ -65,6 +67,21 @@ std::string TitleOf(xcb_connection_t* connection, unsigned window) {
               static_cast<std::size_t>(xcb_get_property_value_length(value.get()))};
   }
   return {};
+}
+
+bool AMenuShown(xcb_connection_t* connection, unsigned root) {
+  const unsigned type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+  const unsigned menus[] = {Atom(connection, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"),
+                            Atom(connection, "_NET_WM_WINDOW_TYPE_POPUP_MENU")};
+  for (const unsigned window : ChildrenOf(connection, root)) {
+    const TReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
+        &std::free);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+    for (const uint32_t kind : ValuesOf(connection, window, type, XCB_ATOM_ATOM))
+      if (std::find(std::begin(menus), std::end(menus), kind) != std::end(menus)) return true;
+  }
+  return false;
 }
 
 }  // namespace qm::platform::testing

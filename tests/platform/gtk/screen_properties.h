@@ -22,5 +22,8 @@ unsigned Atom(xcb_connection_t* connection, const std::string& name);
 std::vector<uint32_t> ValuesOf(xcb_connection_t* connection, unsigned window, unsigned property, unsigned type);
 // The window's title: its UTF-8 name, or its name of the old kind.
 std::string TitleOf(xcb_connection_t* connection, unsigned window);
+// Whether a menu stands open on the screen: a top-level window shown that
+// its program marks as a menu (dropped down from a bar, or popped up).
+bool AMenuShown(xcb_connection_t* connection, unsigned root);
 
 }  // namespace qm::platform::testing

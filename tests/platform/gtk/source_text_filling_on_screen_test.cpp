@@ -2,12 +2,14 @@
 // fills a step at a time, so the window answers meanwhile, the per cent on
 // the status bar moves, and a double click on the status bar offers to
 // stop the filling where it has got to; Yes stops it there, the text
-// filled so far shown.
+// filled so far shown. The view then takes the filled text a step at a
+// time too: a click on a menu's title meanwhile opens the menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -31,6 +33,28 @@ constexpr int kStatusBarX = 20, kStatusBarFromBottom = 10;
 constexpr const char* kProgressPanel = "status REzuzOdeZadaz panel 2: ";
 // The key word reached, in the plain text's colour on orange.
 constexpr TColor kReachedKeyWordBackground = 0x0099FF;
+// The File menu's title in the main window's menu bar.
+constexpr int kFileMenuX = 15, kFileMenuY = 10;
+
+// The text, and a script that asks for its source-text page, written in
+// the folder; home's settings name a reference corpus in which few of the
+// text's words are.
+struct TLongText {
+  fs::path text;
+  fs::path script;
+};
+
+TLongText WrittenLongText(const fs::path& folder, const fs::path& home) {
+  const fs::path reference = SavedReferenceWordList(folder / "corpus.lst");
+  std::ofstream(home / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
+  const TLongText files{folder / "acomma.txt", folder / "run.qmscript"};
+  std::ofstream out(files.text);
+  for (int i = 0; i < kKeyWordsInTheText; ++i) out << "a,";
+  // On the source-text page, its text asked for: the key word's places.
+  std::ofstream(files.script) << "page \"source text\"\n"
+                                 "command 40\n";
+  return files;
+}
 
 // What the program said since the text was asked for.
 std::string SinceAsked(const std::string& said) {
@@ -56,20 +80,32 @@ std::vector<int> PerCentsFilled(const std::string& said) {
   return per_cents;
 }
 
+// Waits until what the program said since it started (its standard error,
+// in the folder) answers yes.
+bool WaitUntilSaid(const TProgramRun& program, const fs::path& folder,
+                   const std::function<bool(const std::string& said)>& answer) {
+  test_support::TFileChanges changes;
+  changes.Watch(folder / "stderr.txt", IN_MODIFY);
+  return test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs),
+                                 [&] { return answer(program.Errors()); });
+}
+
+// Waits until the window shows a key word reached (in a picture kept as
+// png).
+bool ShowsAKeyWordReached(const TVirtualScreen& screen, const std::string& window, const fs::path& png) {
+  return screen.WaitForPicture(
+      png,
+      [&](const fs::path& picture) {
+        return screen.WindowPicture(window, picture) &&
+               BoxOfColour(ReadPng(picture.string()), kReachedKeyWordBackground).Found();
+      },
+      kWindowMs);
+}
+
 TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) {
-  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
-  std::ofstream(Home() / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
-  const fs::path text = fFolder / "acomma.txt";
-  {
-    std::ofstream out(text);
-    for (int i = 0; i < kKeyWordsInTheText; ++i) out << "a,";
-  }
-  // On the source-text page, its text asked for: the key word's places.
-  const fs::path script = fFolder / "run.qmscript";
-  std::ofstream(script) << "page \"source text\"\n"
-                           "command 40\n";
-  TProgramRun program(fScreen, fFolder, {text.string()},
-                      {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
+  const TLongText files = WrittenLongText(fFolder, Home());
+  TProgramRun program(fScreen, fFolder, {files.text.string()},
+                      {{"QM_SCRIPT", files.script.string()}, {"QM_OUT", fFolder.string()}});
   // Few of the text's words are in the reference corpus: the person is
   // warned as the key words are made, before the script runs.
   AnswerDialogs("^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); });
@@ -78,10 +114,7 @@ TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) 
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   // The text read and its key words found, the page begins to fill; the
   // program is held there while the status bar is double-clicked.
-  test_support::TFileChanges changes;
-  changes.Watch(fFolder / "stderr.txt", IN_MODIFY);
-  ASSERT_TRUE(test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs),
-                                      [&] { return !PerCentsFilled(program.Errors()).empty(); }))
+  ASSERT_TRUE(WaitUntilSaid(program, fFolder, [](const std::string& said) { return !PerCentsFilled(said).empty(); }))
       << program.Errors();
   ASSERT_TRUE(program.Hold()) << "the program ended; it said: " << program.Errors();
   ASSERT_LT(PerCentsFilled(program.Errors()).back(), 50)
@@ -107,13 +140,37 @@ TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) 
   EXPECT_EQ(per_cents.back(), std::stoi(asked[1])) << "the filling went on: " << filling;
   // The page shows the text filled so far, its first key word reached.
   const fs::path png = fFolder / "source-text-filling-stopped.png";
-  EXPECT_TRUE(fScreen.WaitForPicture(
-      png,
-      [&](const fs::path& screen) {
-        return fScreen.WindowPicture(window, screen) &&
-               BoxOfColour(ReadPng(screen.string()), kReachedKeyWordBackground).Found();
-      },
-      kWindowMs))
+  EXPECT_TRUE(ShowsAKeyWordReached(fScreen, window, png))
+      << "no key word shown reached; the program said: " << program.Errors();
+  KeepPicture(png);
+  ExpectCleanExit(program, window);
+}
+
+// The view was given the page's text in one step of the program's loop,
+// seconds long, which a click on a menu's title waited for.
+TEST_F(ProgramOnScreen, AMenuOpensWhileTheSourceTextFillsTheView) {
+  const TLongText files = WrittenLongText(fFolder, Home());
+  TProgramRun program(fScreen, fFolder, {files.text.string()},
+                      {{"QM_SCRIPT", files.script.string()}, {"QM_OUT", fFolder.string()}});
+  AnswerDialogs("^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); });
+  if (HasFatalFailure()) return;
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  // The page filled (its per cent emptied again), the view takes its text:
+  // the program is held there while File is clicked.
+  const std::string filled = std::string(kProgressPanel) + "\"\"";
+  ASSERT_TRUE(WaitUntilSaid(program, fFolder, [&](const std::string& said) {
+    return WhileFilling(said).find(filled) != std::string::npos;
+  })) << program.Errors();
+  ASSERT_TRUE(program.Hold()) << "the program ended; it said: " << program.Errors();
+  ASSERT_TRUE(fScreen.Click(window, kFileMenuX, kFileMenuY, false));
+  ASSERT_TRUE(program.GoOn());
+  ASSERT_TRUE(fScreen.WaitForMenu(kWindowMs)) << "the File menu did not open; the program said: " << program.Errors();
+  // The menu closed, the page shows the whole text, its first key word
+  // reached.
+  ASSERT_TRUE(fScreen.PressKeys(window, "Escape"));
+  const fs::path png = fFolder / "source-text-filled.png";
+  EXPECT_TRUE(ShowsAKeyWordReached(fScreen, window, png))
       << "no key word shown reached; the program said: " << program.Errors();
   KeepPicture(png);
   ExpectCleanExit(program, window);

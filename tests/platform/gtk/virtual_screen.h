@@ -129,6 +129,8 @@ public:
   std::string WaitForWindow(const std::string& name_pattern, int timeout_ms) const;
   // True once no shown window has that id, within timeout_ms.
   bool WaitForWindowGone(const std::string& window, int timeout_ms) const;
+  // True once one of the programs' menus stands open, within timeout_ms.
+  bool WaitForMenu(int timeout_ms) const;
   // Answers the window by answer (a key pressed, a button clicked) until
   // it goes, within timeout_ms: an answer that comes before a dialog just
   // shown takes input, or while a file chooser still looks a typed path
