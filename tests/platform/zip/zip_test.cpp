@@ -223,8 +223,9 @@ TEST_F(ZipArchives, AnArchiveOf65535MembersIsReadWhole) {
     EXPECT_TRUE(reader.ExtractToMemory(kMembers - 1, last)) << reader.LastError();
     EXPECT_EQ(last, Bytes("x"));
     EXPECT_EQ(reader.Members().back().name, "m65534");
-    if (!CommandOutput("command -v unzip").empty())
+    if (!CommandOutput("command -v unzip").empty()) {
       EXPECT_THAT(CommandOutput("unzip -tq '" + archive + "'"), HasSubstr("No errors detected"));
+    }
   }
 
   // Three members under a count of 65,535.
