@@ -57,6 +57,7 @@ TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window)
   items.Insert(6, u"grey markup").OnClick = [this] { GreyMarkup(); };
   ClearMarkupItem.OnClick = [this] { ToggleMarkup(); };
   window.SourceTextRichEdit1.PopupMenu = &PopupMenuSourceText;
+  window.SourceTextRichEdit1.OnShowProgress = [this](int64_t done, int64_t total) { ReportShowing(done, total); };
 }
 
 void TSourceTextPage::ShowMessage(std::u16string message, TSourceTextSetting setting) {
@@ -218,6 +219,14 @@ void TSourceTextPage::ReportWork(int64_t done, int64_t total) {
   platform::MyYieldProcess();
 }
 
+void TSourceTextPage::ReportShowing(int64_t done, int64_t total) {
+  fEditShowing = done < total;
+  if (fWorking > 0) return;
+  fLoadedPercent = total > 0 ? done * 100 / total : 0;
+  fWindow.GvOfficeStatusBar1.SetPanelText(
+      kProgressPanel, fEditShowing ? platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%") : std::u16string());
+}
+
 views::TSourceTextRichEdit::TProgress TSourceTextPage::StartLoading(views::TSourceTextRichEdit& text) {
   fLoading = &text;
   fLoadedPercent = 0;
@@ -232,12 +241,20 @@ void TSourceTextPage::EndLoading() {
 }
 
 bool TSourceTextPage::OfferToStopLoading() {
-  if (fWorking == 0 || fLoadingStopped || platform::panic_mode > 0) return false;
+  if ((fWorking == 0 && !fEditShowing) || fLoadingStopped || platform::panic_mode > 0) return false;
   const std::u16string where = platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%");
+  // The edit stands where it was asked at while the question waits, as
+  // the page's own work does.
+  platform::TRichEdit& edit = fWindow.SourceTextRichEdit1;
+  edit.ShowingPaused = true;
+  const bool stop = views::AskOKToDoX(platform::FormatResource("_QMStopAt", {where}), kViewerHelp);
+  edit.ShowingPaused = false;
   // The work may have ended while the question waited.
-  if (views::AskOKToDoX(platform::FormatResource("_QMStopAt", {where}), kViewerHelp) && fWorking > 0) {
+  if (stop && fWorking > 0) {
     if (fLoading != nullptr) fLoading->Stop();
     fLoadingStopped = true;
+  } else if (stop) {
+    edit.StopShowing();
   }
   return true;
 }

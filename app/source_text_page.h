@@ -97,6 +97,9 @@ private:
   void BeginWork();
   void EndWork();
   void ReportWork(int64_t done, int64_t total);
+  // The page's edit on the screen shows its text a step at a time: its
+  // per cent, when no load or fill of the page's own is under way.
+  void ReportShowing(int64_t done, int64_t total);
 
   views::TSourceTextRichEdit* fLoading = nullptr;
   int32_t fWorking = 0;
@@ -105,6 +108,7 @@ private:
   uint64_t fFills = 0;
   int64_t fLoadedPercent = 0;
   bool fLoadingStopped = false;
+  bool fEditShowing = false;
   bool fProgressWasHidden = false;
 };
 

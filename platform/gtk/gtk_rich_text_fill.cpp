@@ -77,8 +77,16 @@ bool TRichTextFill::Step(const std::vector<TRichParagraph>& paragraphs, std::siz
   return fParagraph == paragraphs.size();
 }
 
+void TRichTextFill::Cut(const std::vector<TRichParagraph>& paragraphs) {
+  if (fIn) EndParagraph(paragraphs[fParagraph]);
+  fParagraph = paragraphs.size();
+}
+
 void TRichTextFill::BeginParagraph(const TRichParagraph& paragraph) {
-  if (fParagraph > 0) fFiller.EndParagraph();
+  if (fParagraph > 0) {
+    fFiller.EndParagraph();
+    ++fWritten;
+  }
   TInParagraph in;
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(fBuffer, &end);
@@ -105,6 +113,7 @@ bool TRichTextFill::AppendPiece(const TRichParagraph& paragraph) {
   const std::size_t to = std::min(run.Text.size(), in.piece_ends[in.piece] - in.run_start);
   fFiller.Append(Utf16ToUtf8(run.Text.substr(in.from, to - in.from)), TagOf(fBuffer, run.Attributes),
                  in.piece % 2 == 1 ? LaidOutPieceTag(fBuffer) : nullptr);
+  fWritten += static_cast<int64_t>(to - in.from);
   in.from = to;
   return true;
 }

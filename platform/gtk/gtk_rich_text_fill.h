@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ public:
   // a part of a run the text library lays out at a time; a paragraph's
   // start and end count one each). True once the text is whole.
   bool Step(const std::vector<TRichParagraph>& paragraphs, std::size_t steps);
+  // How much of the text is written: UTF-16 units of the runs, and one for
+  // the line feed before each paragraph after the first.
+  int64_t Written() const { return fWritten; }
+  // The paragraph being written ended where it stands: the buffer holds
+  // the text written so far, as the paragraphs (cut there) are.
+  void Cut(const std::vector<TRichParagraph>& paragraphs);
 
   // The buffer, whole or not; the fill keeps its own reference.
   GtkTextBuffer* Buffer() const { return fBuffer; }
@@ -59,6 +66,7 @@ private:
   // The paragraph being written, and whether it has been begun.
   std::size_t fParagraph = 0;
   std::optional<TInParagraph> fIn;
+  int64_t fWritten = 0;
 };
 
 }  // namespace qm::platform::gtk

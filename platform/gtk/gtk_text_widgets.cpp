@@ -277,12 +277,16 @@ private:
     const bool new_text = !fShown || rich.TextVersion() != fTextVersion;
     const bool new_selection = new_text || rich.SelectVersion() != fSelectVersion;
     const std::string selection_look = HexColour(rich.SelectionColor) + '/' + HexColour(rich.SelectionBackColor);
-    if (!new_selection && selection_look == fSelectionLook) return;
+    if (!new_selection && selection_look == fSelectionLook) {
+      if (fFill != nullptr && fFillSource == 0 && !rich.ShowingPaused) GoOnFilling();
+      return;
+    }
     fShown = true;
+    const uint64_t filling = fTextVersion;
     fTextVersion = rich.TextVersion();
     fSelectVersion = rich.SelectVersion();
     fSelectionLook = selection_look;
-    if (new_text) BeginFill(rich);
+    if (new_text && !TookWhatWasFilled(rich, filling)) BeginFill(rich);
     // A text still filling has its selection marked and placed once whole.
     if (fFill == nullptr) ShowSelection(rich, new_selection, new_text);
   }
@@ -306,19 +310,41 @@ private:
   // size: the view lays a paragraph out again after each change to the
   // buffer it shows, and for the cursor at whatever width it has. A long
   // text is filled a step at a time while the program's loop is idle, so
-  // that the person's clicks and keys are answered meanwhile; a new text
-  // abandons it.
-  void BeginFill(const TRichEdit& rich) {
+  // that the person's clicks and keys are answered meanwhile, the control
+  // told how far it has got; a new text abandons it, the control may
+  // pause it or keep what it has filled.
+  void BeginFill(TRichEdit& rich) {
     if (fWaitingText != nullptr) g_object_unref(fWaitingText);
     fWaitingText = nullptr;
-    if (fFillSource != 0) g_source_remove(fFillSource);
-    fFillSource = 0;
+    EndFillSource();
     fFill = std::make_unique<TRichTextFill>(gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView))));
+    fFillTotal = static_cast<int64_t>(rich.Text().size());
     // A short text is whole at once, as the control is brought in step.
     if (fFill->Step(rich.Paragraphs(), kPiecesFilledPerStep)) {
       TakeFilledText();
+      rich.Showing(fFillTotal, fFillTotal);
       return;
     }
+    rich.Showing(std::min(fFill->Written(), fFillTotal - 1), fFillTotal);
+    if (!rich.ShowingPaused) GoOnFilling();
+  }
+
+  // The text stopped where it had got to (TRichEdit::StopShowing) is the
+  // one filled so far: the view takes it as it is.
+  bool TookWhatWasFilled(TRichEdit& rich, uint64_t filling) {
+    if (fFill == nullptr || rich.KeptOf(filling) != fFill->Written()) return false;
+    EndFillSource();
+    fFill->Cut(rich.Paragraphs());
+    TakeFilledText();
+    return true;
+  }
+
+  void EndFillSource() {
+    if (fFillSource != 0) g_source_remove(fFillSource);
+    fFillSource = 0;
+  }
+
+  void GoOnFilling() {
     fFillSource = g_idle_add(
         +[](gpointer data) -> gboolean {
           auto* self = static_cast<TRichWidget*>(data);
@@ -335,13 +361,20 @@ private:
     // changed, since the last; the update that follows a change begins
     // the fill anew.
     auto* rich = ControlOf<TRichEdit>(this);
-    if (rich == nullptr || rich->TextVersion() != fTextVersion) {
+    if (rich == nullptr || (rich->TextVersion() != fTextVersion && !rich->KeptOf(fTextVersion))) {
       fFill.reset();
       return false;
     }
-    if (!fFill->Step(rich->Paragraphs(), kPiecesFilledPerStep)) return true;
+    // Stopped or paused: the update that follows takes it on.
+    if (rich->TextVersion() != fTextVersion || rich->ShowingPaused) return false;
+    if (!fFill->Step(rich->Paragraphs(), kPiecesFilledPerStep)) {
+      // Said as under way until the view holds the text whole.
+      rich->Showing(std::min(fFill->Written(), fFillTotal - 1), fFillTotal);
+      return true;
+    }
     TakeFilledText();
     ShowSelection(*rich, true, true);
+    rich->Showing(fFillTotal, fFillTotal);
     return false;
   }
 
@@ -537,6 +570,8 @@ private:
   // The new text being filled, a step each time the loop is idle.
   std::unique_ptr<TRichTextFill> fFill;
   guint fFillSource = 0;
+  // The length of the text being filled, as the control counts it.
+  int64_t fFillTotal = 0;
   // Where the view breaks the paragraphs of the text it has last been
   // given (TTextBufferFiller::ShownBreaks).
   std::vector<int> fShownBreaks;

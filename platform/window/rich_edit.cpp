@@ -112,6 +112,55 @@ void TRichEdit::TextChanged() {
   fScrollPending = false;
 }
 
+void TRichEdit::Showing(int64_t done, int64_t total) {
+  const bool underway = done < total;
+  // A text that showed at once was never said to be under way.
+  if (!underway && !fShowingUnderway) return;
+  fShowingUnderway = underway;
+  fShown = done;
+  if (OnShowProgress) OnShowProgress(done, total);
+}
+
+void TRichEdit::StopShowing() {
+  if (!fShowingUnderway) return;
+  // Cut where the screen stands: within the line it had reached, that
+  // line kept even when none of it shows yet (the line feed before it
+  // does), the lines after it dropped.
+  int64_t left = fShown;
+  const int lines = LineCount();
+  for (int i = 0; i < lines; ++i) {
+    TRichParagraph& paragraph = fParagraphs[static_cast<size_t>(i)];
+    const auto length = static_cast<int64_t>(paragraph.Text().size());
+    if (left > length) {
+      left -= length + 1;
+      continue;
+    }
+    std::vector<TRichRun>& runs = paragraph.Runs;
+    size_t run = 0;
+    for (; run < runs.size() && left > static_cast<int64_t>(runs[run].Text.size()); ++run)
+      left -= static_cast<int64_t>(runs[run].Text.size());
+    if (run < runs.size()) {
+      runs[run].Text.resize(static_cast<size_t>(left));
+      runs.resize(run + 1);
+    } else {
+      runs.push_back({u"", SelAttributes});
+    }
+    fParagraphs.resize(static_cast<size_t>(i) + 1);
+    break;
+  }
+  fCutVersion = fTextVersion++;
+  fKept = static_cast<int64_t>(Text().size());
+  const auto kept = static_cast<int32_t>(fKept);
+  fSelStart = std::min(fSelStart, kept);
+  fSelLength = std::min(fSelLength, kept - fSelStart);
+  Showing(fKept, fKept);
+}
+
+std::optional<int64_t> TRichEdit::KeptOf(uint64_t version) const {
+  if (fKept < 0 || version != fCutVersion || fTextVersion != fCutVersion + 1) return std::nullopt;
+  return fKept;
+}
+
 void TRichEdit::Select(int32_t start, int32_t length) {
   const auto size = static_cast<int32_t>(Text().size());
   fSelStart = std::clamp(start, 0, size);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,22 @@ public:
   uint64_t TextVersion() const { return fTextVersion; }
   uint64_t SelectVersion() const { return fSelectVersion; }
 
+  // A screen shows a long text a step at a time, the person's clicks and
+  // keys answered meanwhile, and says how far it has got: done characters
+  // of Text()'s total. Told while some of the text is still to show, and
+  // once more when it all shows (done == total).
+  std::function<void(int64_t done, int64_t total)> OnShowProgress;
+  // The screen's report (OnShowProgress follows).
+  void Showing(int64_t done, int64_t total);
+  // While set, the screen shows no more of the text, nor works at it.
+  bool ShowingPaused = false;
+  // While the screen is still showing the text: the text becomes what it
+  // shows so far (the selection kept within it), which then shows whole.
+  void StopShowing();
+  // The text is the one of that version cut by StopShowing: the length
+  // of it kept, which the screen has shown; none otherwise.
+  std::optional<int64_t> KeptOf(uint64_t version) const;
+
 protected:
   void Paint(TCanvas& canvas, const TRect& area) override;
 
@@ -131,6 +148,12 @@ private:
   int32_t fSelLength = 0;
   uint64_t fTextVersion = 0;
   uint64_t fSelectVersion = 0;
+  // What the screen last said it shows of the text.
+  int64_t fShown = 0;
+  bool fShowingUnderway = false;
+  // The version StopShowing cut, and how much of it was kept.
+  uint64_t fCutVersion = 0;
+  int64_t fKept = -1;
   // How far the painting is scrolled down, in pixels, and whether the
   // selection is still to be brought into view (once the size is known).
   int32_t fScrollTop = 0;

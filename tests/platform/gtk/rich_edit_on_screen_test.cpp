@@ -7,7 +7,8 @@
 // A paragraph of many short runs (a text without blanks, every other
 // character a key word) shows each run in its look, the selection in view.
 // A selection far down a text stands where the control scrolls it,
-// whether the view got its size before the text or after.
+// whether the view got its size before the text or after. A long text
+// shown a step at a time says how far it has got, pauses and stops there.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -125,23 +126,42 @@ std::string ViewOfALongParagraph(gtk::TGtkBackend& backend) {
 constexpr char kRunsTitle[] = "Many runs";
 constexpr TColor kKeyBackground = 0x0099FF;
 
-// A paragraph of a text without blanks whose every other character is a
-// key word in its look of its own, the selection on one far down.
-std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
-  constexpr int kKeyWords = 100000, kSelected = 75000;
-  TForm form;
-  form.Caption = Utf8ToUtf16(kRunsTitle);
+// A rich edit filling the form, titled so, holding a paragraph of a text
+// without blanks whose every other character is a key word in its look of
+// its own (bold on orange).
+TRichEdit& ManyKeyWordsIn(TForm& form, const char* title, int key_words) {
+  form.Caption = Utf8ToUtf16(title);
   form.SetBounds(0, 0, 400, 300);
   auto& rich = Placed<TRichEdit>(form, 0, 0, 400, 300);
   TTextAttributes plain, key;
   key.Style = fsBold;
   key.BackColor = kKeyBackground;
-  for (int k = 0; k < kKeyWords; ++k) {
+  for (int k = 0; k < key_words; ++k) {
     rich.SelAttributes = key;
     rich.AppendText(u"\u6F22");
     rich.SelAttributes = plain;
     rich.AppendText(u"\u3001");
   }
+  return rich;
+}
+
+// The buffer's text, UTF-8, without line breaks: the view may show a
+// paragraph in rows of its own, its text as it is.
+std::string UnbrokenText(GtkTextBuffer* buffer) {
+  GtkTextIter start, stop;
+  gtk_text_buffer_get_bounds(buffer, &start, &stop);
+  gchar* held = gtk_text_buffer_get_text(buffer, &start, &stop, FALSE);
+  std::string unbroken = held;
+  g_free(held);
+  std::erase(unbroken, '\n');
+  return unbroken;
+}
+
+// Such a paragraph, the selection on a key word far down.
+std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
+  constexpr int kKeyWords = 100000, kSelected = 75000;
+  TForm form;
+  TRichEdit& rich = ManyKeyWordsIn(form, kRunsTitle, kKeyWords);
   const std::u16string text = rich.Text();
   rich.Select(2 * kSelected, 1);
   form.Show();
@@ -153,12 +173,7 @@ std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
   GtkTextIter start, stop;
   gtk_text_buffer_get_bounds(buffer, &start, &stop);
-  gchar* shown = gtk_text_buffer_get_text(buffer, &start, &stop, FALSE);
-  // The view may show the paragraph in rows of its own, its text as it is.
-  std::string unbroken = shown;
-  g_free(shown);
-  std::erase(unbroken, '\n');
-  if (unbroken != Utf16ToUtf8(text)) faults += "the view holds another text; ";
+  if (UnbrokenText(buffer) != Utf16ToUtf8(text)) faults += "the view holds another text; ";
   // Each key word in its look, each other character in the plain one.
   for (GtkTextIter at = start; !gtk_text_iter_is_end(&at); gtk_text_iter_forward_chars(&at, 97)) {
     const gunichar c = gtk_text_iter_get_char(&at);
@@ -191,6 +206,80 @@ std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
     faults += "the selection is not on the key word selected; ";
   g_free(before);
   if (!InView(view, from)) faults += "the selection is not in view; ";
+  return faults;
+}
+
+constexpr char kStepsTitle[] = "Shown in steps";
+
+// What the control was told of the text shown, in order.
+struct TShowingSaid {
+  std::vector<int64_t> done, total;
+  std::size_t Count() const { return done.size(); }
+};
+
+// A text of many key words shown a step at a time: the control is told
+// how far the view has got as it goes; paused, the view shows no more and
+// the program rests; stopped, the text is what the view holds, in its
+// looks, the selection within it.
+std::string ALongTextShownInSteps(gtk::TGtkBackend& backend) {
+  constexpr int kKeyWords = 100000, kSelected = 10;
+  TForm form;
+  TRichEdit& rich = ManyKeyWordsIn(form, kStepsTitle, kKeyWords);
+  const auto whole = static_cast<int64_t>(rich.Text().size());
+  rich.Select(2 * kSelected, 1);
+  TShowingSaid said;
+  rich.OnShowProgress = [&said](int64_t done, int64_t total) {
+    said.done.push_back(done);
+    said.total.push_back(total);
+  };
+  form.Show();
+  std::string faults;
+  if (!ServeScreenUntil([&] { return said.Count() >= 3; })) return "the view never said it was under way";
+  const std::size_t said_when_paused = said.Count();
+  rich.ShowingPaused = true;
+  if (!ServeScreenUntil([&] { return backend.AtRest(); })) faults += "the program works on while the view is paused; ";
+  if (said.Count() != said_when_paused) faults += "the view went on while paused; ";
+  rich.ShowingPaused = false;
+  if (!ServeScreenUntil([&] { return said.Count() >= said_when_paused + 2; })) return faults + "the view did not go on";
+  const int64_t shown = said.done.back();
+  if (shown >= whole) return faults + "the text was whole before it could be stopped";
+  rich.StopShowing();
+  if (!ServeScreenUntil([&] { return MappedWindow(kStepsTitle) != nullptr && backend.AtRest(); }))
+    return faults + "the window did not come to rest";
+
+  for (std::size_t i = 0; i + 1 < said.Count(); ++i) {
+    if (said.total[i] != whole || said.done[i] >= whole) faults += "a step was said as whole; ";
+    if (i > 0 && said.done[i] < said.done[i - 1]) faults += "the view went back; ";
+  }
+  if (said.done.back() != shown || said.total.back() != shown)
+    faults += "the end said " + std::to_string(said.done.back()) + " of " + std::to_string(said.total.back()) +
+              ", not the " + std::to_string(shown) + " shown; ";
+  if (static_cast<int64_t>(rich.Text().size()) != shown) faults += "the text is not what was shown; ";
+  GtkTextView* view = TextViewOf(kStepsTitle);
+  if (view == nullptr) return faults + "no text view in a window come up";
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  GtkTextIter start, stop;
+  gtk_text_buffer_get_bounds(buffer, &start, &stop);
+  if (UnbrokenText(buffer) != Utf16ToUtf8(rich.Text())) faults += "the view holds another text than the control; ";
+  // The last character kept in its look, and the selection where it was.
+  GtkTextIter last = stop;
+  gtk_text_iter_backward_char(&last);
+  const bool key_look = gtk_text_iter_get_char(&last) == 0x6F22;
+  GSList* tags = gtk_text_iter_get_tags(&last);
+  bool on_orange = false;
+  for (GSList* t = tags; t != nullptr; t = t->next) {
+    gboolean background_set = FALSE;
+    g_object_get(t->data, "background-set", &background_set, nullptr);
+    on_orange = on_orange || background_set;
+  }
+  g_slist_free(tags);
+  if (on_orange != key_look) faults += "the last character kept is not in its look; ";
+  GtkTextIter cursor;
+  gtk_text_buffer_get_iter_at_mark(buffer, &cursor, gtk_text_buffer_get_insert(buffer));
+  gchar* before = gtk_text_buffer_get_text(buffer, &start, &cursor, FALSE);
+  if (g_utf8_strlen(before, -1) - std::count(before, before + std::strlen(before), '\n') != 2 * kSelected)
+    faults += "the cursor is not at the selection; ";
+  g_free(before);
   return faults;
 }
 
@@ -293,6 +382,15 @@ TEST(RichEditOnScreen, AParagraphOfManyRunsShowsEachInItsLookAndTheSelectionInVi
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
   EXPECT_EQ(RunInChild([&screen] { return OnTheScreen(screen, ViewOfAParagraphOfManyRuns); }, kWindowMs * 3), "");
+}
+
+// The text shown a step at a time, with the person's clicks and keys
+// answered between (a text of hundreds of thousands of runs took the loop
+// seconds in one go), can be followed, paused and stopped where it stands.
+TEST(RichEditOnScreen, ALongTextShownInStepsSaysHowFarAndStopsWhereItStands) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return OnTheScreen(screen, ALongTextShownInSteps); }, kWindowMs * 3), "");
 }
 
 }  // namespace

@@ -51,8 +51,10 @@ TLongText WrittenLongText(const fs::path& folder, const fs::path& home) {
   std::ofstream out(files.text);
   for (int i = 0; i < kKeyWordsInTheText; ++i) out << "a,";
   // On the source-text page, its text asked for: the key word's places.
+  // Then, once the screen rests, the script says it is done.
   std::ofstream(files.script) << "page \"source text\"\n"
-                                 "command 40\n";
+                                 "command 40\n"
+                                 "wait-idle\n";
   return files;
 }
 
@@ -62,20 +64,39 @@ std::string SinceAsked(const std::string& said) {
   return asked == std::string::npos ? std::string() : said.substr(asked);
 }
 
-// What the program said while the page filled: from the end of the text's
-// load (its per cent emptied) on.
-std::string WhileFilling(const std::string& said) {
-  const std::string since = SinceAsked(said);
-  const std::size_t loaded = since.find(std::string(kProgressPanel) + "\"\"");
-  return loaded == std::string::npos ? std::string() : since.substr(loaded + 1);
+// The work the page does once its text is asked for, each part ended by
+// the per cent emptied: the text's load, the page's fill, and the view's
+// taking the text.
+enum class TPart { load, page, view };
+
+// The per cent emptied, which ends a part of the work.
+std::string Emptied() { return std::string(kProgressPanel) + "\"\""; }
+
+// What the program said during that part of the work, as far as it went.
+std::string SaidDuring(const std::string& said, TPart part) {
+  std::string rest = SinceAsked(said);
+  for (int ended = 0; ended < static_cast<int>(part); ++ended) {
+    const std::size_t end = rest.find(Emptied());
+    if (end == std::string::npos) return {};
+    rest = rest.substr(end + Emptied().size());
+  }
+  return rest.substr(0, rest.find(Emptied()));
 }
 
-// The per cents said while the page filled, in order.
-std::vector<int> PerCentsFilled(const std::string& said) {
-  const std::string filling = WhileFilling(said);
+// Whether that part of the work has ended.
+bool Ended(const std::string& said, TPart part) {
+  const std::string since = SinceAsked(said);
+  int ended = 0;
+  for (std::size_t at = since.find(Emptied()); at != std::string::npos; at = since.find(Emptied(), at + 1)) ++ended;
+  return ended > static_cast<int>(part);
+}
+
+// The per cents said during that part of the work, in order.
+std::vector<int> PerCents(const std::string& said, TPart part) {
+  const std::string during = SaidDuring(said, part);
   const std::regex per_cent(std::string(kProgressPanel) + "\"([0-9]+)%\"");
   std::vector<int> per_cents;
-  for (auto it = std::sregex_iterator(filling.begin(), filling.end(), per_cent); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(during.begin(), during.end(), per_cent); it != std::sregex_iterator(); ++it)
     per_cents.push_back(std::stoi((*it)[1]));
   return per_cents;
 }
@@ -102,49 +123,71 @@ bool ShowsAKeyWordReached(const TVirtualScreen& screen, const std::string& windo
       kWindowMs);
 }
 
-TEST_F(ProgramOnScreen, TheSourceTextPageFillsInStepsThatAnswerAndCanBeStopped) {
-  const TLongText files = WrittenLongText(fFolder, Home());
-  TProgramRun program(fScreen, fFolder, {files.text.string()},
-                      {{"QM_SCRIPT", files.script.string()}, {"QM_OUT", fFolder.string()}});
+// The long text's page asked for, the program is held as that part of
+// the work goes on and the status bar double-clicked: the question comes
+// at the per cent reached; Yes stops the work there, the text done so far
+// shown, its first key word reached.
+class SourceTextFilling : public ProgramOnScreen {
+protected:
+  void StopsWhereAsked(TPart part);
+};
+
+void SourceTextFilling::StopsWhereAsked(TPart part) {
+  TVirtualScreen& screen = fScreen;
+  const fs::path& folder = fFolder;
+  const TLongText files = WrittenLongText(folder, Home());
+  TProgramRun program(screen, folder, {files.text.string()},
+                      {{"QM_SCRIPT", files.script.string()}, {"QM_OUT", folder.string()}});
   // Few of the text's words are in the reference corpus: the person is
   // warned as the key words are made, before the script runs.
-  AnswerDialogs("^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); });
+  AnswerDialogs("^Warning$", 1, [&](const std::string& warning) { return screen.PressKeys(warning, "Return"); });
   if (HasFatalFailure()) return;
-  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  const std::string window = screen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  // The text read and its key words found, the page begins to fill; the
-  // program is held there while the status bar is double-clicked.
-  ASSERT_TRUE(WaitUntilSaid(program, fFolder, [](const std::string& said) { return !PerCentsFilled(said).empty(); }))
-      << program.Errors();
+  // Held once the per cent has moved; the work may not end first.
+  const auto moved = [part](const std::string& said) {
+    const std::vector<int> per_cents = PerCents(said, part);
+    return !per_cents.empty() && per_cents.back() > 0;
+  };
+  ASSERT_TRUE(WaitUntilSaid(program, folder, [&](const std::string& said) {
+    return moved(said) || said.find("script done") != std::string::npos;
+  })) << program.Errors();
+  ASSERT_TRUE(moved(program.Errors())) << "the work ended without its per cent moving: " << program.Errors();
   ASSERT_TRUE(program.Hold()) << "the program ended; it said: " << program.Errors();
-  ASSERT_LT(PerCentsFilled(program.Errors()).back(), 50)
-      << "the page was nearly filled before the test could act; the program said: " << program.Errors();
-  const auto size = fScreen.WindowSize(window);
+  ASSERT_LT(PerCents(program.Errors(), part).back(), 50)
+      << "the work was nearly done before the test could act; the program said: " << program.Errors();
+  const auto size = screen.WindowSize(window);
   ASSERT_TRUE(size.has_value());
-  ASSERT_TRUE(fScreen.DoubleClick(window, kStatusBarX, size->second - kStatusBarFromBottom));
+  ASSERT_TRUE(screen.DoubleClick(window, kStatusBarX, size->second - kStatusBarFromBottom));
   ASSERT_TRUE(program.GoOn());
-  // The question comes while the page fills, at the per cent reached.
-  const std::string question = fScreen.WaitForWindow("^Confirm", kWindowMs);
+  const std::string question = screen.WaitForWindow("^Confirm", kWindowMs);
   ASSERT_FALSE(question.empty()) << "no offer to stop; the program said: " << program.Errors();
-  ASSERT_TRUE(fScreen.AnswerUntilGone(question, [&] { return fScreen.PressKeys(question, "alt+y"); }, kWindowMs));
+  ASSERT_TRUE(screen.AnswerUntilGone(question, [&] { return screen.PressKeys(question, "alt+y"); }, kWindowMs));
   // Every key word was found before the page began to fill.
   ASSERT_TRUE(program.WaitForErrors(std::to_string(kKeyWordsInTheText) + " found\"", kWindowMs)) << program.Errors();
-  const std::string filling = WhileFilling(program.Errors());
+  ASSERT_TRUE(WaitUntilSaid(program, folder, [part](const std::string& said) { return Ended(said, part); }))
+      << program.Errors();
+  const std::string during = SaidDuring(program.Errors(), part);
   std::smatch asked;
-  ASSERT_TRUE(std::regex_search(filling, asked, std::regex("Stop at ([0-9]+)%"))) << filling;
-  // The per cent moved step by step, to the one asked at, and the filling
+  ASSERT_TRUE(std::regex_search(during, asked, std::regex("Stop at ([0-9]+)%"))) << during;
+  // The per cent moved step by step, to the one asked at, and the work
   // stopped there, short of the end.
-  const std::vector<int> per_cents = PerCentsFilled(program.Errors());
+  const std::vector<int> per_cents = PerCents(program.Errors(), part);
   EXPECT_GT(std::stoi(asked[1]), 0) << "the per cent did not move";
-  EXPECT_TRUE(std::is_sorted(per_cents.begin(), per_cents.end())) << filling;
-  EXPECT_EQ(per_cents.back(), std::stoi(asked[1])) << "the filling went on: " << filling;
-  // The page shows the text filled so far, its first key word reached.
-  const fs::path png = fFolder / "source-text-filling-stopped.png";
-  EXPECT_TRUE(ShowsAKeyWordReached(fScreen, window, png))
+  EXPECT_TRUE(std::is_sorted(per_cents.begin(), per_cents.end())) << during;
+  EXPECT_EQ(per_cents.back(), std::stoi(asked[1])) << "the work went on: " << during;
+  const fs::path png = folder / (part == TPart::page ? "source-text-filling-stopped.png" : "source-text-view-stopped.png");
+  EXPECT_TRUE(ShowsAKeyWordReached(screen, window, png))
       << "no key word shown reached; the program said: " << program.Errors();
   KeepPicture(png);
   ExpectCleanExit(program, window);
 }
+
+TEST_F(SourceTextFilling, ThePageFillsInStepsThatAnswerAndCanBeStopped) { StopsWhereAsked(TPart::page); }
+
+// The view takes the page's text a step at a time too, its per cent on the
+// status bar (it stood blank, the window seemingly idle, for seconds).
+TEST_F(SourceTextFilling, TheViewFillsInStepsThatCanBeFollowedAndStopped) { StopsWhereAsked(TPart::view); }
 
 // The view was given the page's text in one step of the program's loop,
 // seconds long, which a click on a menu's title waited for.
@@ -158,10 +201,8 @@ TEST_F(ProgramOnScreen, AMenuOpensWhileTheSourceTextFillsTheView) {
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   // The page filled (its per cent emptied again), the view takes its text:
   // the program is held there while File is clicked.
-  const std::string filled = std::string(kProgressPanel) + "\"\"";
-  ASSERT_TRUE(WaitUntilSaid(program, fFolder, [&](const std::string& said) {
-    return WhileFilling(said).find(filled) != std::string::npos;
-  })) << program.Errors();
+  ASSERT_TRUE(WaitUntilSaid(program, fFolder, [](const std::string& said) { return Ended(said, TPart::page); }))
+      << program.Errors();
   ASSERT_TRUE(program.Hold()) << "the program ended; it said: " << program.Errors();
   ASSERT_TRUE(fScreen.Click(window, kFileMenuX, kFileMenuY, false));
   ASSERT_TRUE(program.GoOn());

@@ -223,6 +223,63 @@ TEST_F(RichEditSelection, ChangesAreCounted) {
   }
 }
 
+// A screen that shows a long text a step at a time says how far it has
+// got; stopped there, the text is what it shows so far: the line reached
+// kept as far as it shows (even when only the line feed before it does),
+// the runs' looks and the selection within it kept.
+TEST(RichEditTest, StoppedWhileShownTheTextIsWhatShows) {
+  struct TCase {
+    int64_t shown;
+    std::u16string kept;
+  };
+  // "ab" and "cd" in two looks, an empty line, then "ef".
+  const TCase cases[] = {{0, u""},      {1, u"a"},        {2, u"ab"},       {3, u"abc"},
+                         {5, u"abcd\n"}, {6, u"abcd\n\n"}, {7, u"abcd\n\ne"}};
+  for (const TCase& c : cases) {
+    TRichEdit rich;
+    rich.AppendText(u"ab");
+    rich.SelAttributes.Style = fsBold;
+    rich.AppendText(u"cd\n\nef");
+    rich.Select(1, 6);
+    std::vector<int64_t> said;
+    rich.OnShowProgress = [&](int64_t done, int64_t total) { said.push_back(done * 100 + total); };
+    const uint64_t version = rich.TextVersion();
+    rich.Showing(c.shown, 8);
+    rich.StopShowing();
+    EXPECT_EQ(rich.Text(), c.kept) << c.shown;
+    const auto kept = static_cast<int64_t>(c.kept.size());
+    EXPECT_EQ(rich.KeptOf(version), kept) << c.shown;
+    EXPECT_THAT(said, ElementsAre(c.shown * 100 + 8, kept * 100 + kept)) << "said of " << c.shown;
+    EXPECT_EQ(rich.SelStart(), std::min<int32_t>(1, static_cast<int32_t>(kept)));
+    EXPECT_EQ(rich.SelStart() + rich.SelLength(), std::min<int32_t>(7, static_cast<int32_t>(kept)));
+    if (c.shown >= 3) EXPECT_EQ(rich.Paragraphs()[0].Runs[1].Attributes.Style, fsBold) << c.shown;
+  }
+}
+
+// Stopping does nothing once the text shows whole, nor when it showed at
+// once; a later text is no cut one.
+TEST(RichEditTest, StoppingAfterTheTextShowsKeepsItWhole) {
+  TRichEdit rich;
+  rich.SetText(u"whole text");
+  int said = 0;
+  rich.OnShowProgress = [&](int64_t, int64_t) { ++said; };
+  rich.Showing(10, 10);
+  EXPECT_EQ(said, 0) << "a text shown at once was said to be under way";
+  const uint64_t version = rich.TextVersion();
+  rich.StopShowing();
+  EXPECT_EQ(rich.TextVersion(), version);
+  rich.Showing(4, 10);
+  rich.Showing(10, 10);
+  rich.StopShowing();
+  EXPECT_EQ(rich.Text(), u"whole text");
+  EXPECT_EQ(said, 2);
+  rich.Showing(4, 10);
+  rich.StopShowing();
+  EXPECT_EQ(rich.KeptOf(version), 4);
+  rich.AppendText(u"more");
+  EXPECT_EQ(rich.KeptOf(version), std::nullopt);
+}
+
 // The outside reader's HTML of the file, empty when it is not installed.
 std::string HtmlOfRtfFile(const std::string& path) {
   FILE* pipe = popen(("unrtf --html '" + path + "' 2>/dev/null").c_str(), "r");
