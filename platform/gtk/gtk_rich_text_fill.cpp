@@ -62,7 +62,16 @@ std::string HexColour(TColor colour) {
 
 TRichTextFill::TRichTextFill(GtkTextTagTable* looks) : fBuffer(gtk_text_buffer_new(looks)), fFiller(fBuffer) {}
 
-TRichTextFill::~TRichTextFill() { g_object_unref(fBuffer); }
+void LetGoOfBuffer(GtkTextBuffer* buffer) {
+  if (G_OBJECT(buffer)->ref_count == 1) {
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gtk_text_buffer_delete(buffer, &start, &end);
+  }
+  g_object_unref(buffer);
+}
+
+TRichTextFill::~TRichTextFill() { LetGoOfBuffer(fBuffer); }
 
 bool TRichTextFill::Step(const std::vector<TRichParagraph>& paragraphs, std::size_t steps) {
   for (std::size_t done = 0; done < steps && fParagraph < paragraphs.size(); ++done) {

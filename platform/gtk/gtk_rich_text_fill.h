@@ -23,6 +23,12 @@ namespace qm::platform::gtk {
 // The colour as GTK's tags take it (#rrggbb).
 std::string HexColour(TColor colour);
 
+// Lets go of a buffer. The last holder of a long text's buffer empties it
+// first: GTK, freeing a buffer, takes each tag of its table off the whole
+// text one tag at a time, seconds for a text of hundreds of thousands of
+// runs, while emptying it takes the runs off in one pass.
+void LetGoOfBuffer(GtkTextBuffer* buffer);
+
 class TRichTextFill {
 public:
   // A new buffer on the table of looks, which it shares with the view.

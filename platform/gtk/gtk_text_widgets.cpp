@@ -262,7 +262,11 @@ public:
   ~TRichWidget() override {
     if (fPlaceSource != 0) g_source_remove(fPlaceSource);
     if (fFillSource != 0) g_source_remove(fFillSource);
-    if (fWaitingText != nullptr) g_object_unref(fWaitingText);
+    if (fWaitingText != nullptr) LetGoOfBuffer(fWaitingText);
+    // The view is let go of with an empty buffer of its own.
+    auto* shown = GTK_TEXT_BUFFER(g_object_ref(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView))));
+    gtk_text_view_set_buffer(GTK_TEXT_VIEW(fView), nullptr);
+    LetGoOfBuffer(shown);
   }
   GtkWidget* FocusWidget() const override { return fView; }
 
@@ -436,7 +440,9 @@ private:
   void ShowWaitingText(int width) {
     if (fWaitingText == nullptr || width <= 1) return;
     GtkTextView* view = GTK_TEXT_VIEW(fView);
+    auto* shown = GTK_TEXT_BUFFER(g_object_ref(gtk_text_view_get_buffer(view)));
     gtk_text_view_set_buffer(view, fWaitingText);
+    LetGoOfBuffer(shown);
     g_object_unref(fWaitingText);
     fWaitingText = nullptr;
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
