@@ -307,8 +307,9 @@ void TBufferProcessor::RunLateStages(TChunkText& chunk, int32_t from, int32_t to
 bool TBufferProcessor::LateStagesMayPartBefore(const TChunkText& chunk, int32_t p) const {
   const TLateStageSettings& settings = *fLateStageSettings;
   if (chunk.unicode)
-    return StagesMayPartBefore<char16_t>(chunk.text16, settings.allowables16, p);
-  return settings.bytes_are_characters && StagesMayPartBefore<char>(chunk.text8, settings.allowables8, p);
+    return textinput::LateStagesMayPartBefore<char16_t>(chunk.text16, chunk.kinds, settings.allowables16, p);
+  return settings.bytes_are_characters &&
+         textinput::LateStagesMayPartBefore<char>(chunk.text8, chunk.kinds, settings.allowables8, p);
 }
 
 }  // namespace qm::textinput
