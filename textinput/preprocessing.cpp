@@ -262,7 +262,10 @@ void TBufferProcessor::CountTextMarkersFound() {
   // markers looked past its end, and later ones may blank a marker.
   TTagsFoundArray& found = fBufferDetails.ArrayOfTextMarkersFound;
   found.fill(0);
-  if (!fMarking_Text_Elements) return;
+  // Only the text-markers stage marks one: without a marker to look for,
+  // no look through the kinds (a tenth of a millisecond a chunk of 1 MB,
+  // on the reading thread).
+  if (!fMarking_Text_Elements || !fTagHandler.MarksTextMarkers()) return;
   constexpr TKind kFirstMarkerKind = kTextMarkerKind + kFirstTextMarker;
   const auto is_marker = [](TKind k) { return static_cast<TKind>(k - kFirstMarkerKind) < kTextMarkerCount; };
   const auto n = static_cast<std::size_t>(fChunk.Count());
