@@ -260,7 +260,8 @@ private:
   // the current chunk's in parts (ForEachCharacterPart).
   bool Classified(TChunkText& chunk) const;
   // Classifies the current chunk, and blanks its ignore-tags in the same
-  // parts when TagsBlankedAsClassified allows.
+  // parts when TagsBlankedAsClassified allows and its tags part it as
+  // finely as classifying alone would (fTagsBlanked).
   bool ChunkClassified();
   // Whether the chunk's ignore-tags may be blanked as its characters are
   // classified: one pair of tag characters, and no stage between the two
