@@ -26,6 +26,7 @@
 #include "textinput/character_parts.h"
 #include "textinput/file_details.h"
 #include "textinput/html_entities.h"
+#include "textinput/kinds_marks.h"
 #include "textinput/raw_text.h"
 #include "textinput/search_word_kinds.h"
 #include "textinput/text_being_read.h"
@@ -512,9 +513,33 @@ bool TBufferProcessor::Classified(TChunkText& chunk) const {
 bool TBufferProcessor::ChunkClassified() {
   fChunk.SizeKindsForClassifying();
   std::atomic<bool> classified = true;
-  ForEachCharacterPart([&](int32_t from, int32_t to) {
+  const auto classify = [&](int32_t from, int32_t to) {
     if (!ClassifiedPart(fChunk, from, to)) classified = false;
-  });
+  };
+  fTagsBlanked = false;
+  if (TagsBlankedAsClassified()) {
+    const char16_t opening = fTagHandler.fUnwantedTags[0];
+    const char16_t closing = fTagHandler.fUnwantedTags[kIgnoreTagPairs];
+    VisitText(fChunk, [&](auto& text) {
+      // Right after a tag's end character no tag reaches over, nor the
+      // look for one; nor is it inside a character: the end is no
+      // surrogate, and an 8-bit chunk is parted only where its bytes are
+      // characters. A chunk with too few tags to be parted so (a plain
+      // text) is classified in parts of its own, its tags blanked after.
+      const int32_t parts = ChunkParts();
+      const bool may_part = parts > 1 && (fChunk.unicode || BytesAreCharacters());
+      const std::vector<int32_t> places =
+          may_part ? TagPartPlaces(text, opening, closing, parts) : std::vector<int32_t>();
+      if (may_part && static_cast<int32_t>(places.size()) + 1 < parts) return;
+      fTagsBlanked = true;
+      ForEachPartAt(places, [&](int32_t from, int32_t to) {
+        classify(from, to);
+        BlankUnwantedTags(opening, closing, text, fChunk.kinds, ftag_clearing_max, static_cast<std::size_t>(from),
+                          static_cast<std::size_t>(to));
+      });
+    });
+  }
+  if (!fTagsBlanked) ForEachCharacterPart(classify);
   return classified;
 }
 

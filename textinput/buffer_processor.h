@@ -259,7 +259,20 @@ private:
   // Sizes the chunk's kinds and fills them with its characters' classes;
   // the current chunk's in parts (ForEachCharacterPart).
   bool Classified(TChunkText& chunk) const;
+  // Classifies the current chunk, and blanks its ignore-tags in the same
+  // parts when TagsBlankedAsClassified allows and its tags part it as
+  // finely as classifying alone would (fTagsBlanked).
   bool ChunkClassified();
+  // Whether the chunk's ignore-tags may be blanked as its characters are
+  // classified: one pair of tag characters, and no stage between the two
+  // that looks at the chunk (selection, the header, text markers, tag-file
+  // markup, translated tags). Each part is then taken once, while it is in
+  // the core's cache, and the reading thread waits for the helpers once:
+  // on an HTML text, waiting for them twice a chunk held the reading up.
+  bool TagsBlankedAsClassified() const;
+  // The tag-file tags kept (or the section starts) are found before the
+  // ignore-tags are blanked.
+  bool RetainingTagFileTagsFirst() const;
   // Classifies characters [from, to) of chunk, whose kinds are sized.
   bool ClassifiedPart(TChunkText& chunk, int32_t from, int32_t to) const;
   // Whether an 8-bit chunk may be cut anywhere between two characters for
@@ -345,6 +358,8 @@ private:
   TUnrestSpans fSentenceUnrest;
   // The chunk has no place to end at: it is read on.
   bool fReadOnFurther = false;
+  // The chunk's ignore-tags were blanked as it was classified.
+  bool fTagsBlanked = false;
   // The chunk's header was cut (told once the chunk is whole).
   bool fHeaderCut = false;
   int32_t fLookahead = 0;

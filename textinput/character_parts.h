@@ -7,7 +7,9 @@
 // digits, from what stands before it: a part begins where neither the
 // character before nor the first one is such a character, so no part reads
 // a kind another part writes. A UTF-16 chunk is never cut inside a
-// surrogate pair, whose two units are classified and cased together.
+// surrogate pair, whose two units are classified and cased together. Once
+// the chunk is classified, its kinds tell more places for the late stages
+// alone (LateStagesMayPartBefore).
 #pragma once
 
 #include <algorithm>
@@ -15,21 +17,59 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/char_kinds.h"
+
 namespace qm::textinput {
+
+namespace character_parts_detail {
+
+template <class Ch>
+bool IsNumberMiddle(Ch c) {
+  return c == static_cast<Ch>('.') || c == static_cast<Ch>(',');
+}
+
+// Whether the stages may change the kind of c.
+template <class Ch>
+bool KindMayChange(Ch c, std::basic_string_view<Ch> allowables) {
+  return IsNumberMiddle(c) || allowables.find(c) != std::basic_string_view<Ch>::npos;
+}
+
+template <class Ch>
+bool IsSecondOfPair(Ch c) {
+  if constexpr (sizeof(Ch) == 2) return c >= 0xDC00 && c <= 0xDFFF;
+  return false;
+}
+
+}  // namespace character_parts_detail
 
 // Whether text may be cut before character p (0 < p < size) for those
 // stages: neither p nor the character before it has a kind they change,
 // and p is no second unit of a surrogate pair.
 template <class Ch>
 bool StagesMayPartBefore(std::basic_string_view<Ch> text, std::basic_string_view<Ch> allowables, int64_t p) {
-  const auto kinds_may_change = [&](Ch c) {
-    return c == static_cast<Ch>('.') || c == static_cast<Ch>(',') ||
-           allowables.find(c) != std::basic_string_view<Ch>::npos;
-  };
+  using namespace character_parts_detail;
   const auto at = static_cast<std::size_t>(p);
-  if (kinds_may_change(text[at - 1]) || kinds_may_change(text[at])) return false;
-  if constexpr (sizeof(Ch) == 2) return text[at] < 0xDC00 || text[at] > 0xDFFF;
-  return true;
+  return !KindMayChange(text[at - 1], allowables) && !KindMayChange(text[at], allowables) && !IsSecondOfPair(text[at]);
+}
+
+// The same for the late stages alone (the middle characters, the
+// punctuation filter, upper-casing) of a chunk classified and through the
+// stages of the whole chunk, whose kinds are known: a "." or "," before p
+// that is no allowed middle character and that no digit follows keeps its
+// kind (only one between two digits takes theirs), so it parts the chunk
+// as a blank does. In HTML without blanks ("...</a>,<a ...") it is the
+// only place between two words: without it a chunk's words were found in
+// one part, on one helper.
+template <class Ch>
+bool LateStagesMayPartBefore(std::basic_string_view<Ch> text, const std::vector<uint16_t>& kinds,
+                             std::basic_string_view<Ch> allowables, int64_t p) {
+  using namespace character_parts_detail;
+  const auto at = static_cast<std::size_t>(p);
+  const Ch before = text[at - 1];
+  const bool before_stays = IsNumberMiddle(before) && allowables.find(before) == std::basic_string_view<Ch>::npos &&
+                            (kinds[at] & platform::kCharDigit) == 0;
+  return (before_stays || !KindMayChange(before, allowables)) && !KindMayChange(text[at], allowables) &&
+         !IsSecondOfPair(text[at]);
 }
 
 // Up to parts - 1 places, in order, cutting text into about equal parts;

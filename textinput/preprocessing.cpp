@@ -135,6 +135,20 @@ void TBufferProcessor::MarkIgnoreTags() {
   });
 }
 
+bool TBufferProcessor::RetainingTagFileTagsFirst() const {
+  const bool word_list_tool = platform::current_tool_var == platform::tool_type::WordListTool;
+  return (word_list_tool && Retaining_Section_Starts) || (Retaining_TagFileTags && !Retaining_Section_Starts);
+}
+
+bool TBufferProcessor::TagsBlankedAsClassified() const {
+  const std::u16string& tags = fTagHandler.fUnwantedTags;
+  const bool one_pair = tags[0] != 0 && tags[1] == 0;
+  const char16_t closing = tags[kIgnoreTagPairs];
+  return Removing_IgnoreTags && one_pair && (closing < 0xD800 || closing > 0xDFFF) && !fCheckingBetween &&
+         !fHandlingOnlyPartsOfTexts && !Cutting_Header && !(fMarking_Text_Elements && fTagHandler.MarksTextMarkers()) &&
+         !Removing_unwanted_TagFile_Tags && !RetainingTagFileTagsFirst() && !Translating_Tags;
+}
+
 bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) {
   fHeaderLengthInChars = 0;
   bool result = true;
@@ -171,8 +185,7 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_exclude, false, fChunk, ftag_clearing_max,
                                               fFirstValidCharacter);
     }
-    const bool word_list_tool = platform::current_tool_var == platform::tool_type::WordListTool;
-    if ((word_list_tool && Retaining_Section_Starts) || (Retaining_TagFileTags && !Retaining_Section_Starts)) {
+    if (RetainingTagFileTagsFirst()) {
       Step(u"tags to retain file");
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, Retaining_Section_Starts, fChunk,
@@ -183,7 +196,9 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTranslationTags(fChunk);
     }
-    if (Removing_IgnoreTags) {
+    if (fTagsBlanked) {
+      // Blanked as the chunk was classified.
+    } else if (Removing_IgnoreTags) {
       Step(u"removing default tags");
       platform::MyYieldProcess();
       RemoveIgnoreTags();
@@ -192,7 +207,7 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
       platform::MyYieldProcess();
       MarkIgnoreTags();
     }
-    if (!word_list_tool && Retaining_Section_Starts) {
+    if (platform::current_tool_var != platform::tool_type::WordListTool && Retaining_Section_Starts) {
       Step(u"tags to retain with sections file");
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, true, fChunk, ftag_clearing_max,
@@ -247,7 +262,10 @@ void TBufferProcessor::CountTextMarkersFound() {
   // markers looked past its end, and later ones may blank a marker.
   TTagsFoundArray& found = fBufferDetails.ArrayOfTextMarkersFound;
   found.fill(0);
-  if (!fMarking_Text_Elements) return;
+  // Only the text-markers stage marks one: without a marker to look for,
+  // no look through the kinds (a tenth of a millisecond a chunk of 1 MB,
+  // on the reading thread).
+  if (!fMarking_Text_Elements || !fTagHandler.MarksTextMarkers()) return;
   constexpr TKind kFirstMarkerKind = kTextMarkerKind + kFirstTextMarker;
   const auto is_marker = [](TKind k) { return static_cast<TKind>(k - kFirstMarkerKind) < kTextMarkerCount; };
   const auto n = static_cast<std::size_t>(fChunk.Count());
@@ -292,8 +310,9 @@ void TBufferProcessor::RunLateStages(TChunkText& chunk, int32_t from, int32_t to
 bool TBufferProcessor::LateStagesMayPartBefore(const TChunkText& chunk, int32_t p) const {
   const TLateStageSettings& settings = *fLateStageSettings;
   if (chunk.unicode)
-    return StagesMayPartBefore<char16_t>(chunk.text16, settings.allowables16, p);
-  return settings.bytes_are_characters && StagesMayPartBefore<char>(chunk.text8, settings.allowables8, p);
+    return textinput::LateStagesMayPartBefore<char16_t>(chunk.text16, chunk.kinds, settings.allowables16, p);
+  return settings.bytes_are_characters &&
+         textinput::LateStagesMayPartBefore<char>(chunk.text8, chunk.kinds, settings.allowables8, p);
 }
 
 }  // namespace qm::textinput

@@ -145,6 +145,13 @@ int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, boo
   return ends;
 }
 
+// Whether a marker is looked for by its tag (or, the sentence marker,
+// found by the walk for sentence ends); an automatic marker of another
+// kind is none.
+bool MarkerLookedFor(const TextMarkerTagrec& marker, int number) {
+  return marker.auto_process ? number == kSentenceMarker : marker.tag_comparison_length > 0;
+}
+
 }  // namespace
 
 bool IsSentenceTerminator(char16_t c) { return IsTerminator(c, true); }
@@ -201,16 +208,21 @@ void TTextTagHandler::MarkTextMarker(const TextMarkerTagrec& marker, int number,
   }
 }
 
+bool TTextTagHandler::MarksTextMarkers() const {
+  for (int number = kFirstTextMarker; number <= kLastTextMarker; ++number)
+    if (MarkerLookedFor(ArrayOfTextMarkers[static_cast<std::size_t>(number - kFirstTextMarker)], number)) return true;
+  return false;
+}
+
 void TTextTagHandler::CheckBufferForTextMarkerTags(TChunkText& chunk, TUnrestSpans* unrest) {
   ArrayOfTextMarkersFoundP->fill(0);
   for (int number = kFirstTextMarker; number <= kLastTextMarker; ++number) {
     const TextMarkerTagrec& marker = ArrayOfTextMarkers[static_cast<std::size_t>(number - kFirstTextMarker)];
+    if (!MarkerLookedFor(marker, number)) continue;
     if (marker.auto_process) {
-      if (number == kSentenceMarker)
-        (*ArrayOfTextMarkersFoundP)[number - kFirstTextMarker] = MarkSentenceEnds(chunk, unrest);
+      (*ArrayOfTextMarkersFoundP)[number - kFirstTextMarker] = MarkSentenceEnds(chunk, unrest);
       continue;
     }
-    if (marker.tag_comparison_length <= 0) continue;
     if (platform::keeping_log) platform::AddToLogFile((chunk.unicode ? u"Unicode: " : u"") + marker.tag);
     VisitText(chunk, [&](auto& text) { MarkTextMarker(marker, number, text, chunk.kinds); });
   }

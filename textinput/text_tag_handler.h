@@ -82,6 +82,9 @@ public:
   // found array. unrest, given when the text goes on after the chunk,
   // receives where the sentence-end walk does not rest (MarkSentenceEnds).
   void CheckBufferForTextMarkerTags(TChunkText& chunk, TUnrestSpans* unrest = nullptr);
+  // Whether that stage marks anything: a marker with a tag, or sentence
+  // ends; without one it only clears the found array.
+  bool MarksTextMarkers() const;
   // Stage "tags to retain" or "removing unwanted tagfile tags".
   int32_t CheckBufferForTagFileMarkup(TTagHandleOperation op, bool storing, TChunkText& chunk,
                                       int32_t aTag_clearingLimit, int32_t first_valid_character);

@@ -96,11 +96,13 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
     ++fTextsHeld;
     fFinding += count;
   }
-  for (TChunk* part : parts) {
-    if (fPartsOnHelpers > 0)
-      platform::RunOnHelper([this, part] { Find(*part); });
-    else
-      Find(*part);
+  if (fPartsOnHelpers > 0) {
+    std::vector<std::function<void()>> finds;
+    finds.reserve(parts.size());
+    for (TChunk* part : parts) finds.emplace_back([this, part] { Find(*part); });
+    platform::RunOnHelpers(std::move(finds));
+  } else {
+    for (TChunk* part : parts) Find(*part);
   }
   // The reading goes on in the buffers of a chunk whose words are found;
   // new ones are made only while fewer chunks than kTextsBeingFound are

@@ -61,31 +61,34 @@ public:
     // Without a helper the system refuses, the caller takes its parts.
     while (fHelpers + 1 < parts && StartHelper()) ++fHelpers;
     fCall = &call;
-    // As many helpers as there are parts for them: woken all at once, the
-    // others only queued for the lock to find nothing left, a dozen
-    // switches for every call on eight cores.
-    for (std::size_t i = 1; i < parts; ++i) fWork.notify_one();
+    // One helper woken, it wakes the next (Help).
+    fWork.notify_one();
     TakeParts(call, lock);
     // The call lives until the last part run by a helper has ended.
     fDone.wait(lock, [&call] { return call.running == 0; });
     fCall = nullptr;
   }
 
-  // False when no helper can be had: the caller runs the task itself.
-  bool Hand(std::function<void()>& task, bool before_others) {
-    std::lock_guard<std::mutex> guard(fLock);
-    // A helper for every task waiting, up to one fewer than the cores.
-    if (fHelpers == 0 || (fTasks.size() >= fIdle && fHelpers < fMostHelpers)) {
-      if (StartHelper())
-        ++fHelpers;
-      else if (fHelpers == 0)
-        return false;
+  // False when no helper can be had: the caller runs the tasks itself.
+  bool Hand(std::vector<std::function<void()>>& tasks, bool before_others) {
+    {
+      std::lock_guard<std::mutex> guard(fLock);
+      for (std::size_t i = 0; i < tasks.size(); ++i) {
+        // A helper for every task waiting, up to one fewer than the cores.
+        if (fHelpers == 0 || (fTasks.size() >= fIdle && fHelpers < fMostHelpers)) {
+          if (StartHelper())
+            ++fHelpers;
+          else if (fHelpers == 0)
+            return false;
+        }
+        if (before_others)
+          fTasks.insert(fTasks.begin() + static_cast<std::ptrdiff_t>(i), std::move(tasks[i]));
+        else
+          fTasks.push_back(std::move(tasks[i]));
+      }
     }
-    if (before_others)
-      fTasks.push_front(std::move(task));
-    else
-      fTasks.push_back(std::move(task));
-    fWork.notify_one();
+    // One helper woken, it wakes the next (Help).
+    if (!tasks.empty()) fWork.notify_one();
     return true;
   }
 
@@ -105,12 +108,25 @@ private:
     std::unique_lock<std::mutex> lock(fLock);
     for (;;) {
       ++fIdle;
-      fWork.wait(lock, [this] { return !fTasks.empty() || (fCall != nullptr && fCall->next < fCall->parts); });
+      fWork.wait(lock, [this] { return WorkLeft() > 0; });
       --fIdle;
+      // A helper woken wakes the next while there is work for it: a wake
+      // cost the waker some 50 µs on a virtual machine, and the caller
+      // that woke a helper for each part or task spent a third of a
+      // millisecond a chunk of a long text on them (twice as long again
+      // with the lock held, each helper woken only to wait for it), while
+      // the helpers had time to spare. Woken at once, the others only
+      // queued for the lock to find nothing left.
+      if (WorkLeft() > 1 && fIdle > 0) {
+        lock.unlock();
+        fWork.notify_one();
+        lock.lock();
+      }
       if (fCall != nullptr && fCall->next < fCall->parts) {
         TakeParts(*fCall, lock);
         continue;
       }
+      if (fTasks.empty()) continue;  // taken while this helper woke the next
       std::function<void()> task = std::move(fTasks.front());
       fTasks.pop_front();
       lock.unlock();
@@ -118,6 +134,9 @@ private:
       lock.lock();
     }
   }
+
+  // Parts of the call and tasks not yet taken (under the lock).
+  std::size_t WorkLeft() const { return fTasks.size() + (fCall != nullptr ? fCall->parts - fCall->next : 0); }
 
   // Runs the call's parts left, one after another, with the lock held
   // except while a part runs.
@@ -149,12 +168,21 @@ private:
 
 }  // namespace
 
+void RunOnHelpers(std::vector<std::function<void()>> tasks) {
+  if (!THelperPool::Shared().Hand(tasks, false))
+    for (const std::function<void()>& task : tasks) task();
+}
+
 void RunOnHelper(std::function<void()> task) {
-  if (!THelperPool::Shared().Hand(task, false)) task();
+  std::vector<std::function<void()>> tasks;
+  tasks.push_back(std::move(task));
+  RunOnHelpers(std::move(tasks));
 }
 
 void RunOnHelperBeforeOthers(std::function<void()> task) {
-  if (!THelperPool::Shared().Hand(task, true)) task();
+  std::vector<std::function<void()>> tasks;
+  tasks.push_back(std::move(task));
+  if (!THelperPool::Shared().Hand(tasks, true)) tasks.front()();
 }
 
 void PrepareHelperThreads(std::size_t helpers) { THelperPool::Shared().Prepare(helpers); }

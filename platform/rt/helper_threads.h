@@ -37,6 +37,9 @@ void RunOnHelper(std::function<void()> task);
 // The same, the task started before every task handed over and not yet
 // started: one that work done in order waits for.
 void RunOnHelperBeforeOthers(std::function<void()> task);
+// As RunOnHelper for several tasks, handed over at once and started in
+// order.
+void RunOnHelpers(std::vector<std::function<void()>> tasks);
 
 // Sorts items by less in `parts` runs at once (RunInParts), then merges the
 // runs two by two, the merges of a round at once. Elements that less finds

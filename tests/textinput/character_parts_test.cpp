@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/text/char_kinds.h"
+#include "platform/text/code_pages.h"
 #include "textinput/buffer_filters.h"
 #include "textinput/character_parts.h"
 
@@ -109,6 +110,46 @@ TEST(CharacterPartsTest, PartsHandleUtf16TextAsTheWholeDoesAndKeepPairsWhole) {
   std::u16string text;
   for (int i = 0; i < 3000; ++i) text += i % 7 == 0 ? u"caf\u00E9 1.5 don't " : pairs;
   ExpectPartsHandleAsTheWhole(text, std::u16string(u"'\u2019"), 7, 6);
+}
+
+// Once a chunk is classified, its late stages taken apart at every place
+// LateStagesMayPartBefore allows, in either order, make what the whole
+// makes: a "." or "," before such a place keeps its kind.
+template <class Ch>
+void ExpectLatePartsHandleAsTheWhole(const std::basic_string<Ch>& text, const std::basic_string<Ch>& allowables,
+                                     std::size_t fewest_places) {
+  const THandled<Ch> whole = HandledInParts(text, allowables, {}, false);
+  THandled<Ch> classified{text, TKinds(text.size() + 2, 0)};
+  Classify(classified.text, classified.kinds, 0, text.size());
+  std::vector<int32_t> places;
+  for (int32_t p = 1; p < static_cast<int32_t>(text.size()); ++p)
+    if (LateStagesMayPartBefore<Ch>(text, classified.kinds, allowables, p)) places.push_back(p);
+  EXPECT_GE(places.size(), fewest_places);
+  EXPECT_EQ(HandledInParts(text, allowables, places, false), whole);
+  EXPECT_EQ(HandledInParts(text, allowables, places, true), whole);
+}
+
+TEST(CharacterPartsTest, LatePartsCutAfterAStayingCommaHandleAsTheWholeDoes) {
+  struct TCase {
+    const char* name;
+    std::string text;
+    std::string allowables;
+    std::size_t fewest_places;
+  };
+  // After "4,", "ab,", "c." and "5," (each before a letter) but never
+  // inside "1,2,3.4" or "d,5", where the commas join digits.
+  const std::string commas = Repeated("1,2,3.4,ab,c.d,5,x,", 50);
+  const TCase cases[] = {
+      {"words and numbers parted by commas alone", commas, "'", 50 * 4},
+      {"a comma allowed in words", commas, ",'", 0},
+      {"a point allowed in words", commas, ".", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectLatePartsHandleAsTheWhole(c.text, c.allowables, c.fewest_places);
+    ExpectLatePartsHandleAsTheWhole(platform::ConvertedToWideString(1252, c.text),
+                                    platform::ConvertedToWideString(1252, c.allowables), c.fewest_places);
+  }
 }
 
 }  // namespace

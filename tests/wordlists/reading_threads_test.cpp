@@ -279,12 +279,22 @@ TEST_F(ReadingThreadsTest, EdgeTextsGiveTheSameListOnOneThreadAndOnSeveral) {
   std::string late_accent;
   for (int line = 0; line < 50; ++line) late_accent += "The cat ran.\r\n";
   for (int line = 0; line < 200; ++line) late_accent += "Le caf\xC3\xA9 \xC3\xA9tait ferm\xC3\xA9.\r\n";
+  // One line without a blank, its words and numbers parted by commas
+  // alone: a chunk's words are found in parts cut after a comma, never
+  // inside a number that commas join.
+  std::string commas;
+  for (int i = 0; i < 12000; ++i) commas += "1,2,3,4,5,6,7,8,9,x" + std::to_string(i % 10) + ",";
+  // Its tags blanked in the parts that classify it.
+  std::string html = "<html><body>";
+  for (int i = 0; i < 12000; ++i) html += "<a href=\"#\">ab</a>,<i>1,00" + std::to_string(i % 10) + "</i>,";
   const TCase cases[] = {
       {"empty", "", 1000},
       {"one chunk", one_chunk, 0x100000},
       {"four chunks and a half", four_and_a_half, 1080},
       {"UTF-8 without a signature, its first accent after half a chunk", late_accent, 1000},
       {"UTF-8 word longer than a chunk", utf8_run, 1000},
+      {"words and numbers parted by commas alone", commas, 20000},
+      {"HTML without a blank outside its tags", html, 20000},
       {"UTF-16 word longer than a chunk", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16_run.data()),
                                                                   utf16_run.size() * 2),
        1001},
@@ -297,6 +307,12 @@ TEST_F(ReadingThreadsTest, EdgeTextsGiveTheSameListOnOneThreadAndOnSeveral) {
       auto h = NewHolder();
       h->ReadingThreads = threads;
       h->ReadChunkBytes = c.chunk_bytes;
+      // Numbers keep the commas and points between their digits, where no
+      // part of a chunk may be cut.
+      platform::textsett_rec32 text = h->TextSettings();
+      text.SetNumbersIncluded(true);
+      text.SetMiddleCharsInNumbers(true);
+      h->SetTextSettings(text);
       textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
       // An empty text is not taken.
       if (!texts.ToolAddAFile(path)) return std::string("not taken");
